@@ -1,0 +1,65 @@
+// reelmatch: the program. Parses the command line, opens the store, builds
+// the game's scenes and hands the engine to a front end.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app.h"
+#include "engine/engine.h"
+#include "game.h"
+
+namespace {
+eng::Log* g_log = nullptr;
+void EngineLog(const std::string& line) {
+    if (g_log) g_log->Write(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::Parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "reelmatch: %s\n\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    app::Options o = *parsed;
+    if (o.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    std::string storePath = o.store.empty() ? app::DefaultStorePath() : o.store;
+
+    if (o.dumpStore) {
+        auto store = eng::MakeSqliteStore(storePath, [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); });
+        for (auto& [k, v] : store->Dump()) std::printf("%s = %s\n", k.c_str(), v.c_str());
+        return 0;
+    }
+
+    eng::EngineOptions eo;
+    eo.seed = o.seedGiven ? o.seed
+                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.width = o.width;
+    eo.height = o.height;
+    eng::Engine engine(eo);
+    engine.log().echo = o.log;
+    g_log = &engine.log();
+
+    auto store = eng::MakeSqliteStore(storePath, EngineLog);
+    engine.SetStore(store.get());
+    engine.assets().SetLog(EngineLog);
+    engine.assets().SetRoot(eng::FindAssetRoot(argv[0]));
+
+    game::Register(engine);
+    std::string first = o.scene.empty() ? game::kFirstScene : o.scene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "reelmatch: no scene named '%s'\n", first.c_str());
+        return 2;
+    }
+    if (o.autoplay) game::InstallAutoplay(engine);
+    engine.LoadSceneNow(first);
+
+    int rc = o.headless ? app::RunHeadless(engine, o) : app::RunWindowed(engine, o);
+    g_log = nullptr;
+    return rc;
+}

@@ -1,0 +1,84 @@
+// Named assets: sprites, sound clips, animation clips, fonts, materials.
+// A missing asset gives a stand-in and one log line; it never crashes.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math.h"
+
+namespace eng {
+
+class GameObject;
+
+struct Sprite {
+    std::string name;
+    Vec2 size{1, 1};  // world units, or reference pixels for UI sprites
+    bool ui = false;
+    bool missing = false;
+};
+
+struct AudioClip {
+    std::string name;
+    std::string path;
+    float length = 0;  // seconds
+    bool missing = false;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;  // seconds
+    bool loop = false;
+    std::vector<const Sprite*> frames;  // shown evenly over the length
+};
+
+struct Font {
+    std::string name;
+    std::string path;
+};
+
+// A drawing material. "Masker" clips what it draws to a window: a rectangle
+// of clipSize centred on clipTo's world position.
+struct Material {
+    std::string name;
+    GameObject* clipTo = nullptr;
+    Vec2 clipSize{0, 0};
+};
+
+class Assets {
+public:
+    // `root` holds sprites/, sounds/, fonts/.
+    void SetRoot(const std::string& root);
+    const std::string& root() const { return root_; }
+    void SetLog(void (*log)(const std::string&)) { log_ = log; }
+
+    const Sprite* sprite(const std::string& name);
+    const AudioClip* clip(const std::string& name);
+    const Font* font(const std::string& name);
+    // Frames "<prefix>_0" ... "<prefix>_<n-1>" played over `length` seconds.
+    const AnimationClip* animation(const std::string& name, const std::string& framePrefix, int frames,
+                                   float length, bool loop);
+
+    const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+    const std::map<std::string, std::unique_ptr<AudioClip>>& clips() const { return clips_; }
+    std::vector<std::string> missing() const { return missing_; }
+
+private:
+    void LoadManifest();
+    void Missing(const std::string& what);
+    std::string root_ = "assets";
+    bool manifestLoaded_ = false;
+    std::map<std::string, Sprite> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    std::map<std::string, std::unique_ptr<AnimationClip>> anims_;
+    std::map<std::string, std::unique_ptr<Font>> fonts_;
+    std::vector<std::string> missing_;
+    void (*log_)(const std::string&) = nullptr;
+};
+
+// Finds the assets folder: $REELMATCH_ASSETS, next to the program, its parent, or ./assets.
+std::string FindAssetRoot(const char* argv0);
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#include "components.h"
+
+#include <algorithm>
+
+#include "engine.h"
+
+namespace eng {
+
+// AudioSource -----------------------------------------------------------------
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+AudioSource::~AudioSource() {
+    if (!started() && mainVoice_ == 0 && shots_.empty()) return;
+    // The engine may already be gone at shutdown; voices end with the device.
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    auto& e = engine();
+    if (mainVoice_) e.audio().Stop(mainVoice_);
+    mainVoice_ = e.audio().Play(*clip, volume, loop);
+    mainLooping_ = loop;
+    mainEnd_ = e.time() + clip->length;
+    history.push_back(clip);
+}
+
+void AudioSource::PlayOneShot(const AudioClip* c) {
+    if (!c) return;
+    auto& e = engine();
+    int v = e.audio().Play(*c, volume, false);
+    shots_.emplace_back(e.time() + c->length, v);
+    history.push_back(c);
+}
+
+void AudioSource::Stop() {
+    auto& e = engine();
+    if (mainVoice_) e.audio().Stop(mainVoice_);
+    for (auto& s : shots_)
+        if (s.second) e.audio().Stop(s.second);
+    mainVoice_ = 0;
+    mainEnd_ = -1;
+    mainLooping_ = false;
+    shots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+    double now = engine().time();
+    if (mainEnd_ >= 0 && (mainLooping_ || now < mainEnd_)) return true;
+    return std::any_of(shots_.begin(), shots_.end(), [&](auto& s) { return now < s.first; });
+}
+
+// Animator --------------------------------------------------------------------
+
+void Animator::LateUpdate() {
+    const AnimationClip* want = idle;
+    for (auto& s : states)
+        if (GetBool(s.param)) {
+            want = s.clip;
+            break;
+        }
+    double now = Time();
+    if (want != current_) {
+        current_ = want;
+        since_ = now;
+    }
+    if (!current_ || current_->frames.empty()) return;
+    auto* sr = gameObject().Get<SpriteRenderer>();
+    if (!sr) return;
+    double t = now - since_;
+    double len = std::max(current_->length, 1e-3f);
+    if (current_->loop) t = std::fmod(t, len);
+    size_t n = current_->frames.size();
+    size_t i = std::min(n - 1, static_cast<size_t>(t / len * n));
+    sr->sprite = current_->frames[i];
+}
+
+// ParticleSystem ----------------------------------------------------------------
+
+void ParticleSystem::Start() { startTime = Time(); }
+
+// Camera --------------------------------------------------------------------------
+
+int Camera::pixelWidth() const { return engine().width(); }
+int Camera::pixelHeight() const { return engine().height(); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / std::max(1, pixelHeight()); }
+
+float Camera::ViewHalfHeight() const {
+    float hh = orthographicSize;
+    if (fitWidth > 0) hh = std::max(hh, fitWidth / (2.f * aspect()));
+    return hh;
+}
+
+Vec3 Camera::ScreenToWorld(Vec3 s) const {
+    Vec3 c = gameObject().position();
+    float unit = 2.f * ViewHalfHeight() / std::max(1, pixelHeight());
+    return {c.x + (s.x - pixelWidth() * 0.5f) * unit, c.y + (s.y - pixelHeight() * 0.5f) * unit, c.z + s.z};
+}
+
+Vec3 Camera::WorldToScreen(Vec3 w) const {
+    Vec3 c = gameObject().position();
+    float unit = 2.f * ViewHalfHeight() / std::max(1, pixelHeight());
+    return {(w.x - c.x) / unit + pixelWidth() * 0.5f, (w.y - c.y) / unit + pixelHeight() * 0.5f, w.z - c.z};
+}
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+
+// Random ----------------------------------------------------------------------
+
+int Random::RangeInt(int from, int to) {
+    if (from == to) return from;
+    if (from < to) return std::uniform_int_distribution<int>(from, to - 1)(gen_);
+    return std::uniform_int_distribution<int>(to + 1, from)(gen_);
+}
+
+float Random::RangeFloat(float from, float to) {
+    if (to < from) std::swap(from, to);
+    // Both bounds included: draw on a fine integer lattice.
+    constexpr int steps = 1 << 24;
+    int k = std::uniform_int_distribution<int>(0, steps)(gen_);
+    return from + (to - from) * (static_cast<float>(k) / steps);
+}
+
+// Log -------------------------------------------------------------------------
+
+void Log::Write(const std::string& line) {
+    if (echo) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (lines_.size() >= keep) lines_.erase(lines_.begin(), lines_.begin() + keep / 2);
+    lines_.push_back(line);
+}
+
+bool Log::Contains(const std::string& line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+size_t Log::Count(const std::string& line) const { return std::count(lines_.begin(), lines_.end(), line); }
+
+// Engine ------------------------------------------------------------------------
+
+Engine::Engine(EngineOptions o)
+    : opt_(o), scene_(std::make_unique<Scene>(*this)), random_(o.seed), width_(o.width), height_(o.height) {
+    ownStore_ = MakeMemoryStore();
+    store_ = ownStore_.get();
+}
+
+Engine::~Engine() {
+    routines_.StopAll();
+    tweens_.KillAll();
+    scene_.reset();
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
+void Engine::RegisterTemplate(const std::string& name, TemplateBuilder b) { templates_[name] = std::move(b); }
+
+void Engine::LoadScene(const std::string& name) { pendingLoad_ = name; }
+
+void Engine::LoadSceneNow(const std::string& name) {
+    pendingLoad_ = name;
+    DoLoad();
+}
+
+void Engine::DoLoad() {
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log_.Write("ENGINE: no scene named " + name);
+        return;
+    }
+    scene_->ClearForLoad();
+    sceneName_ = name;
+    ++loads_;
+    size_t firstNew = scene_->objects().size();
+    scene_->building = true;
+    it->second(*scene_);
+    scene_->building = false;
+    // Awake for everything the scene built, in the order it was made.
+    auto objs = scene_->objects();
+    for (size_t i = firstNew; i < objs.size(); ++i) {
+        if (objs[i]->IsTemplate()) continue;
+        std::vector<Component*> comps;
+        for (auto& c : objs[i]->components()) comps.push_back(c.get());
+        for (auto* c : comps) c->Awake();
+    }
+}
+
+float Engine::uiScale() const { return std::min(width_ / 1080.f, height_ / 1920.f); }
+
+bool Engine::UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const {
+    auto* r = o.Get<UIRect>();
+    if (!r) return false;
+    float s = uiScale();
+    Vec2 pc{width_ * 0.5f, height_ * 0.5f}, ps{static_cast<float>(width_), static_cast<float>(height_)};
+    Vec3 ls = o.localScale;
+    if (o.parent() && UiRectOf(*o.parent(), pc, ps)) {
+        Vec3 pls = o.parent()->lossyScale();
+        ls = {ls.x * pls.x, ls.y * pls.y, ls.z};
+    }
+    center = {pc.x + (r->anchor.x - 0.5f) * ps.x + r->position.x * s, pc.y + (r->anchor.y - 0.5f) * ps.y + r->position.y * s};
+    size = {r->size.x * s * ls.x, r->size.y * s * ls.y};
+    return true;
+}
+
+Vec2 Engine::WorldToScreen(Vec3 world) {
+    if (auto* cam = scene_->mainCamera()) return cam->WorldToScreen(world).xy();
+    return {width_ * 0.5f, height_ * 0.5f};
+}
+
+void Engine::StartPending() {
+    auto objs = scene_->objects();
+    for (auto& o : objs) {
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        std::vector<Component*> comps;
+        for (auto& c : o->components()) comps.push_back(c.get());
+        for (auto* c : comps)
+            if (!c->started_ && c->enabled) {
+                c->started_ = true;
+                c->Start();
+            }
+    }
+}
+
+void Engine::DispatchPress() {
+    // UI buttons take the pointer first.
+    auto buttonAt = [&](Vec2 p) -> GameObject* {
+        GameObject* hit = nullptr;
+        for (auto& o : scene_->objects()) {
+            if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !o->Get<Button>()) continue;
+            Vec2 c, s;
+            if (!UiRectOf(*o, c, s)) continue;
+            if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o.get();
+        }
+        return hit;
+    };
+    if (input_.pressedThisFrame()) {
+        Vec2 p = input_.pointer();
+        if (GameObject* b = buttonAt(p)) {
+            pressedButton_ = b;
+        } else if (auto* cam = scene_->mainCamera()) {
+            Vec3 w = cam->ScreenToWorld({p.x, p.y, 0});
+            if (Area* a = PickArea(*scene_, w.xy())) {
+                std::vector<Component*> comps;
+                for (auto& c : a->gameObject().components()) comps.push_back(c.get());
+                for (auto* c : comps)
+                    if (c->enabled) c->OnPressed();
+            }
+        }
+    }
+    if (input_.releasedThisFrame() && pressedButton_) {
+        GameObject* b = buttonAt(input_.pointer());
+        GameObject* was = pressedButton_;
+        pressedButton_ = nullptr;
+        if (b == was && !was->IsDestroyed()) {
+            auto* btn = was->Get<Button>();
+            if (btn && btn->interactable && btn->onClick) btn->onClick();
+        }
+    }
+}
+
+void Engine::Step(float dt) {
+    dt = std::clamp(dt, 0.f, opt_.maxStep);
+    dt_ = dt;
+    time_ += dt;
+    ++frame_;
+    input_.BeginFrame(time_);
+    for (auto& f : onFrame) f(*this);
+
+    StartPending();
+    DispatchPress();
+
+    auto objs = scene_->objects();
+    for (auto& o : objs) {
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component* c = o->components()[i].get();
+            if (c->enabled && c->started_) c->Update();
+        }
+    }
+
+    tweens_.Step(dt);
+    routines_.Tick(frame_, time_);
+
+    objs = scene_->objects();
+    for (auto& o : objs) {
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component* c = o->components()[i].get();
+            if (c->enabled && c->started_) c->LateUpdate();
+        }
+    }
+
+    contacts_.Step(*scene_);
+
+    scene_->FlushDestroyed();
+    if (!pendingLoad_.empty()) DoLoad();
+}
+
+}  // namespace eng

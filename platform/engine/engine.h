@@ -1,0 +1,143 @@
+// The engine: one step function per frame, driven by a native loop, the
+// browser or a test. Nothing in it blocks or uses threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "areas.h"
+#include "assets.h"
+#include "components.h"
+#include "input.h"
+#include "object.h"
+#include "routine.h"
+#include "store.h"
+#include "tween.h"
+
+namespace eng {
+
+// Uniform draws: integers with the upper bound excluded (a reversed range
+// counts down from the first bound), floats with both bounds included.
+class Random {
+public:
+    explicit Random(uint64_t seed) : gen_(seed) {}
+    void Seed(uint64_t s) { gen_.seed(s); }
+    int RangeInt(int from, int toExcluded);
+    float RangeFloat(float from, float to);
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// The game's log: lines as the game writes them. Engine lines carry a tag.
+class Log {
+public:
+    void Write(const std::string& line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool Contains(const std::string& line) const;
+    size_t Count(const std::string& line) const;
+    void Clear() { lines_.clear(); }
+    bool echo = false;       // print to standard output
+    size_t keep = 200000;    // lines kept in memory
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// What plays sound. The headless one plays nothing.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual int Play(const AudioClip&, float volume, bool loop) { (void)volume, (void)loop; return 0; }
+    virtual void Stop(int voice) { (void)voice; }
+    virtual void SetVolume(int voice, float volume) { (void)voice, (void)volume; }
+};
+
+struct EngineOptions {
+    uint64_t seed = 1;
+    int width = 540, height = 960;
+    float maxStep = 1.f / 20;  // longest frame step the game ever sees
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions o = {});
+    ~Engine();
+
+    using SceneBuilder = std::function<void(Scene&)>;
+    using TemplateBuilder = std::function<void(GameObject&)>;
+    void RegisterScene(const std::string& name, SceneBuilder b);
+    void RegisterTemplate(const std::string& name, TemplateBuilder b);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    void LoadScene(const std::string& name);     // at the end of this frame
+    void LoadSceneNow(const std::string& name);  // before the first frame
+    const std::string& sceneName() const { return sceneName_; }
+    long long sceneLoads() const { return loads_; }
+
+    void Step(float dt);
+
+    Scene& scene() { return *scene_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Store& store() { return *store_; }
+    void SetStore(Store* s) { store_ = s; }
+    Assets& assets() { return assets_; }
+    Scheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    AudioDevice& audio() { return *audio_; }
+    void SetAudio(AudioDevice* a) { audio_ = a ? a : &silent_; }
+    ContactSystem& contacts() { return contacts_; }
+
+    double time() const { return time_; }
+    float deltaTime() const { return dt_; }
+    long long frame() const { return frame_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void SetScreenSize(int w, int h) { width_ = w, height_ = h; }
+    float uiScale() const;  // reference pixels to screen pixels
+    // Screen-space rectangle (centre, size in pixels) of a UI object.
+    bool UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const;
+
+    // Called at the start of every frame, after input (autoplay, scripts).
+    std::vector<std::function<void(Engine&)>> onFrame;
+
+    // Test helpers: a tap or a press at a world point, through the camera.
+    Vec2 WorldToScreen(Vec3 world);
+    void TapWorld(Vec3 world) { input_.Tap(WorldToScreen(world)); }
+
+private:
+    void StartPending();
+    void DispatchPress();
+    void DoLoad();
+    EngineOptions opt_;
+    std::unique_ptr<Scene> scene_;
+    Input input_;
+    Random random_;
+    Log log_;
+    std::unique_ptr<Store> ownStore_;
+    Store* store_ = nullptr;
+    Assets assets_;
+    Scheduler routines_;
+    TweenManager tweens_;
+    AudioDevice silent_;
+    AudioDevice* audio_ = &silent_;
+    ContactSystem contacts_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::map<std::string, TemplateBuilder> templates_;
+    std::string sceneName_, pendingLoad_;
+    long long loads_ = 0;
+    double time_ = 0;
+    float dt_ = 0;
+    long long frame_ = 0;
+    int width_, height_;
+    GameObject* pressedButton_ = nullptr;
+    friend class Scene;
+};
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// Pointer and touch input for one frame. Backends and scripts push raw
+// events; BeginFrame turns them into this frame's touches and the primary
+// press. Positions are screen pixels, origin bottom left, y up.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 deltaPosition;  // since its last update
+    float deltaTime = 0;  // since its last update
+};
+
+class Input {
+public:
+    // Raw events (finger 0 is also the primary pointer, e.g. the mouse).
+    void Down(int finger, Vec2 px);
+    void Move(int finger, Vec2 px);
+    void Up(int finger, Vec2 px);
+    void Cancel(int finger);
+    // A tap: down now, up on the next frame.
+    void Tap(Vec2 px);
+    // A swipe from a to b over `frames` frames.
+    void Swipe(Vec2 a, Vec2 b, int frames = 6);
+
+    void BeginFrame(double time);
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool pressedThisFrame() const { return pressed_; }
+    bool releasedThisFrame() const { return released_; }
+    bool held() const { return held_; }
+    Vec2 pointer() const { return pointer_; }
+    // Live devices merge several moves of a finger into one frame; scripts
+    // keep one move per frame.
+    bool coalesceMoves = false;
+    bool Idle() const { return queue_.empty() && touches_.empty(); }
+
+private:
+    struct Event { enum Kind { Down, Move, Up, Cancel } kind; int finger; Vec2 px; int delayFrames = 0; };
+    struct Live { int finger; Vec2 pos; double lastTime; TouchPhase phase; Vec2 delta; float dt; bool ended; };
+    std::deque<Event> queue_;
+    std::vector<Live> live_;
+    std::vector<Touch> touches_;
+    bool pressed_ = false, released_ = false, held_ = false;
+    Vec2 pointer_;
+    int primary_ = -1;
+};
+
+}  // namespace eng

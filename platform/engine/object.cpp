@@ -1,0 +1,243 @@
+#include "object.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine.h"
+
+namespace eng {
+
+std::string ToString(Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
+}
+
+// Component -----------------------------------------------------------------
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+RoutineHandle Component::StartRoutine(Routine r) { return engine().routines().Start(std::move(r), this); }
+void Component::StopAllRoutines() { engine().routines().StopOwner(this); }
+double Component::Time() const { return engine().time(); }
+float Component::DeltaTime() const { return engine().deltaTime(); }
+Random& Component::Rand() const { return engine().random(); }
+void Component::Log(const std::string& line) const { engine().log().Write(line); }
+Store& Component::Prefs() const { return engine().store(); }
+Input& Component::GetInput() const { return engine().input(); }
+
+// GameObject ----------------------------------------------------------------
+
+namespace {
+uint64_t g_nextUid = 1;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    c->uid_ = g_nextUid++;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (!template_ && !scene_->building) raw->Awake();
+}
+
+GameObject* GameObject::Child(const std::string& childName) const {
+    for (auto* ch : children_)
+        if (ch->name == childName) return ch;
+    return nullptr;
+}
+
+void GameObject::SetParent(GameObject* p, bool keepWorld) {
+    Affine world = WorldMatrix();
+    Vec3 wpos = position();
+    float wrot = rotationZ();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(wpos);
+        SetRotationZ(wrot);
+        (void)world;
+    }
+}
+
+Affine GameObject::WorldMatrix() const {
+    Affine m = LocalMatrix();
+    for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition;
+    return parent_->WorldMatrix().Apply(localPosition);
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    localPosition = parent_->WorldMatrix().Inverse().Apply(world);
+}
+
+float GameObject::rotationZ() const {
+    float r = localRotation;
+    for (const GameObject* p = parent_; p; p = p->parent_) r += p->localRotation;
+    return r;
+}
+
+void GameObject::SetRotationZ(float worldDegrees) {
+    localRotation = worldDegrees - (parent_ ? parent_->rotationZ() : 0.f);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* p = parent_; p; p = p->parent_) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    return s;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* p = this; p; p = p->parent_)
+        if (!p->active_) return false;
+    return true;
+}
+
+// Scene ---------------------------------------------------------------------
+
+namespace {
+uint64_t g_nextOrder = 1;
+}
+
+GameObject& Scene::NewObject(const std::string& name, GameObject* parent, bool isTemplate) {
+    auto o = std::make_shared<GameObject>();
+    o->name = name;
+    o->scene_ = this;
+    o->order_ = g_nextOrder++;
+    o->template_ = isTemplate || (parent && parent->template_);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o.get());
+    }
+    objects_.push_back(o);
+    return *o;
+}
+
+GameObject& Scene::Create(const std::string& name, GameObject* parent) { return NewObject(name, parent, false); }
+
+GameObject& Scene::CreateTemplate(const std::string& name, GameObject* parent) { return NewObject(name, parent, true); }
+
+GameObject* Scene::LoadTemplate(const std::string& name) {
+    if (auto it = resourceTemplates_.find(name); it != resourceTemplates_.end()) return it->second;
+    auto b = engine_.templates_.find(name);
+    if (b == engine_.templates_.end()) {
+        engine_.log().Write("ENGINE: no resource template named " + name);
+        return nullptr;
+    }
+    GameObject& t = CreateTemplate(name);
+    bool was = building;
+    building = true;
+    b->second(t);
+    building = was;
+    resourceTemplates_[name] = &t;
+    return &t;
+}
+
+GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& made) {
+    GameObject& o = NewObject(src.name, parent, false);
+    o.template_ = false;
+    o.tag = src.tag;
+    o.active_ = src.active_;
+    o.localPosition = src.localPosition;
+    o.localRotation = src.localRotation;
+    o.localScale = src.localScale;
+    map.objects[&src] = &o;
+    for (auto& c : src.components_) {
+        auto copy = c->Clone();
+        copy->object_ = &o;
+        copy->uid_ = g_nextUid++;
+        copy->enabled = c->enabled;
+        map.components[c.get()] = copy.get();
+        made.push_back(copy.get());
+        o.components_.push_back(std::move(copy));
+    }
+    for (auto* ch : src.children_) CopyTree(*ch, &o, map, made);
+    return o;
+}
+
+GameObject& Scene::Instantiate(const GameObject& source, Vec3 pos, GameObject* parent, const std::string& name) {
+    CloneMap map;
+    std::vector<Component*> made;
+    GameObject& root = CopyTree(source, parent, map, made);
+    root.name = name.empty() ? source.name + "(Clone)" : name;
+    root.localRotation = 0;
+    root.SetPosition(pos);
+    for (auto* c : made) c->RemapRefs(map);
+    if (!building)
+        for (auto* c : made) c->Awake();
+    return root;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->template_ && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->template_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::MarkDestroyed(GameObject& o) {
+    if (o.destroyed_) return;
+    o.destroyed_ = true;
+    pendingDestroy_.push_back(&o);
+    for (auto* ch : o.children_) MarkDestroyed(*ch);
+}
+
+void Scene::Destroy(GameObject& o) { MarkDestroyed(o); }
+
+void Scene::DontDestroyOnLoad(GameObject& o) {
+    GameObject* root = &o;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+Camera* Scene::mainCamera() const { return FindComponent<Camera>(); }
+
+TweenManager& Scene::tweens() const { return engine_.tweens(); }
+
+void Scene::FlushDestroyed() {
+    if (pendingDestroy_.empty()) return;
+    auto pending = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto* o : pending)
+        for (auto& c : o->components_) {
+            engine_.routines().StopOwner(c.get());
+            engine_.contacts().Forget(c->uid());
+        }
+    for (auto* o : pending) {
+        if (o->parent_ && !o->parent_->destroyed_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Scene::ClearForLoad() {
+    for (auto& o : objects_) {
+        const GameObject* root = o.get();
+        while (root->parent_) root = root->parent_;
+        if (!root->persistent_) MarkDestroyed(*o);
+    }
+    FlushDestroyed();
+    resourceTemplates_.clear();
+}
+
+}  // namespace eng

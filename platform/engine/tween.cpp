@@ -1,0 +1,276 @@
+#include "tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "object.h"
+
+namespace eng {
+
+float Evaluate(Ease e, float t) {
+    t = Clamp01(t);
+    constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1.f;
+    constexpr float pi = 3.14159265358979f;
+    switch (e) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InSine: return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine: return std::sin(t * pi / 2);
+        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+        case Ease::InOutBack:
+            return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
+                            : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+        case Ease::OutBounce: {
+            constexpr float n1 = 7.5625f, d1 = 2.75f;
+            if (t < 1 / d1) return n1 * t * t;
+            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
+            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            t -= 2.625f / d1;
+            return n1 * t * t + 0.984375f;
+        }
+        case Ease::OutElastic: {
+            if (t == 0 || t == 1) return t;
+            return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
+        }
+    }
+    return t;
+}
+
+void InitTweens(TweenSettings) {}
+
+// Tween -------------------------------------------------------------------
+
+void Tween::GotoRaw(float t) {
+    float d = Duration();
+    Apply(Evaluate(ease_, d > 0 ? t / d : 1.f));
+}
+
+void Tween::Advance(float dt) {
+    if (complete_ || killed_) return;
+    if (TargetGone()) { killed_ = true; return; }
+    if (!captured_) { Capture(); captured_ = true; }
+    elapsed_ += dt;
+    float d = Duration();
+    if (d <= 0) {
+        GotoRaw(0);
+        complete_ = true;
+    } else if (loops_ >= 1 && elapsed_ >= d * loops_ - 1e-6f) {
+        bool backwards = loopType_ == LoopType::Yoyo && (loops_ - 1) % 2 == 1;
+        GotoRaw(backwards ? 0 : d);
+        complete_ = true;
+    } else {
+        float cycle = std::floor(elapsed_ / d);
+        float t = elapsed_ - cycle * d;
+        if (loopType_ == LoopType::Yoyo && static_cast<long long>(cycle) % 2 == 1) t = d - t;
+        GotoRaw(t);
+    }
+    if (complete_ && onComplete_) onComplete_();
+}
+
+// Sequence ----------------------------------------------------------------
+
+namespace {
+float Total(const Tween& t, int loops) { return t.Duration() * std::max(loops, 1); }
+}  // namespace
+
+Sequence& Sequence::Append(TweenRef t) {
+    t->nested_ = true;
+    lastStepStart_ = end_;
+    items_.push_back({t, end_});
+    end_ = end_ + Total(*t, t->loops_);
+    return *this;
+}
+
+Sequence& Sequence::Join(TweenRef t) {
+    t->nested_ = true;
+    items_.push_back({t, lastStepStart_});
+    end_ = std::max(end_, lastStepStart_ + Total(*t, t->loops_));
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    lastStepStart_ = end_;
+    end_ += seconds;
+    return *this;
+}
+
+float Sequence::Duration() const { return end_; }
+
+void Sequence::GotoRaw(float t) {
+    for (auto& it : items_) {
+        if (t < it.start || it.finished) continue;
+        if (it.t->IsKilled() || it.t->TargetGone()) { it.finished = true; continue; }
+        if (!it.begun) { it.t->Capture(); it.t->captured_ = true; it.begun = true; }
+        float total = Total(*it.t, it.t->loops_);
+        float local = std::min(t - it.start, total);
+        it.t->elapsed_ = 0;
+        it.t->complete_ = false;
+        it.t->Advance(local);
+        if (local >= total - 1e-6f) {
+            it.finished = true;
+            it.t->complete_ = true;
+        }
+    }
+}
+
+bool TweenAwaiter::await_ready() const noexcept {
+    if (!tween || tween->IsComplete() || tween->IsKilled()) return true;
+    if (auto* s = dynamic_cast<Sequence*>(tween.get()); s && s->Empty()) return true;
+    return false;
+}
+
+// Manager -------------------------------------------------------------------
+
+TweenRef TweenManager::Add(TweenRef t) {
+    playing_.push_back(t);
+    return t;
+}
+
+void TweenManager::Remove(const Tween* t) {
+    playing_.erase(std::remove_if(playing_.begin(), playing_.end(), [&](auto& p) { return p.get() == t; }),
+                   playing_.end());
+}
+
+void TweenManager::Step(float dt) {
+    auto now = playing_;
+    for (auto& t : now)
+        if (!t->nested_) t->Advance(dt);
+    playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
+                                  [](auto& t) { return t->nested_ || t->IsComplete() || t->IsKilled(); }),
+                   playing_.end());
+}
+
+// Object tweens -------------------------------------------------------------
+
+namespace {
+
+class ObjectTween : public Tween {
+public:
+    ObjectTween(GameObject& o, float seconds, std::function<void(GameObject&)> capture,
+                std::function<void(GameObject&, float)> apply)
+        : obj_(o.weak()), capture_(std::move(capture)), apply_(std::move(apply)) {
+        duration_ = seconds;
+    }
+
+protected:
+    bool TargetGone() const override {
+        auto o = obj_.lock();
+        return !o || o->IsDestroyed();
+    }
+    void Capture() override {
+        if (auto o = obj_.lock(); o && capture_) capture_(*o);
+    }
+    void Apply(float e) override {
+        if (auto o = obj_.lock(); o && !o->IsDestroyed()) apply_(*o, e);
+    }
+
+private:
+    std::weak_ptr<GameObject> obj_;
+    std::function<void(GameObject&)> capture_;
+    std::function<void(GameObject&, float)> apply_;
+};
+
+TweenRef Play(GameObject& o, TweenRef t) { return o.scene().tweens().Add(std::move(t)); }
+
+TweenRef MakeVecTween(GameObject& o, float seconds, std::function<Vec3(GameObject&)> get,
+                      std::function<void(GameObject&, Vec3)> set, std::function<Vec3(Vec3)> target) {
+    auto from = std::make_shared<Vec3>();
+    auto to = std::make_shared<Vec3>();
+    return Play(o, std::make_shared<ObjectTween>(
+                       o, seconds,
+                       [=](GameObject& g) {
+                           *from = get(g);
+                           *to = target(*from);
+                       },
+                       [=](GameObject& g, float e) { set(g, Lerp(*from, *to, e)); }));
+}
+
+}  // namespace
+
+TweenRef Move(GameObject& o, Vec3 to, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.position(); }, [](GameObject& g, Vec3 v) { g.SetPosition(v); },
+        [to](Vec3) { return to; });
+}
+
+TweenRef MoveLocal(GameObject& o, Vec3 to, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.localPosition; }, [](GameObject& g, Vec3 v) { g.localPosition = v; },
+        [to](Vec3) { return to; });
+}
+
+TweenRef MoveBy(GameObject& o, Vec3 delta, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.position(); }, [](GameObject& g, Vec3 v) { g.SetPosition(v); },
+        [delta](Vec3 from) { return from + delta; });
+}
+
+TweenRef Jump(GameObject& o, Vec3 to, float height, int jumps, float seconds) {
+    auto from = std::make_shared<Vec3>();
+    jumps = std::max(jumps, 1);
+    return Play(o, std::make_shared<ObjectTween>(
+                       o, seconds, [=](GameObject& g) { *from = g.position(); },
+                       [=](GameObject& g, float e) {
+                           Vec3 p = Lerp(*from, to, e);
+                           float f = e * jumps - std::floor(e * jumps);
+                           if (e >= 1.f) f = 0;
+                           p.y += height * 4.f * f * (1.f - f);
+                           g.SetPosition(p);
+                       }));
+}
+
+TweenRef ScaleTo(GameObject& o, Vec3 to, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale = v; },
+        [to](Vec3) { return to; });
+}
+
+TweenRef ScaleTo(GameObject& o, float uniform, float seconds) {
+    return ScaleTo(o, Vec3{uniform, uniform, uniform}, seconds);
+}
+
+TweenRef ScaleX(GameObject& o, float to, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.x = v.x; },
+        [to](Vec3 f) { return Vec3{to, f.y, f.z}; });
+}
+
+TweenRef ScaleY(GameObject& o, float to, float seconds) {
+    return MakeVecTween(
+        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.y = v.y; },
+        [to](Vec3 f) { return Vec3{f.x, to, f.z}; });
+}
+
+TweenRef RotateTo(GameObject& o, float worldZ, float seconds) {
+    auto from = std::make_shared<float>(0.f);
+    auto delta = std::make_shared<float>(0.f);
+    return Play(o, std::make_shared<ObjectTween>(
+                       o, seconds,
+                       [=](GameObject& g) {
+                           *from = g.rotationZ();
+                           float d = std::fmod(worldZ - *from, 360.f);
+                           if (d > 180) d -= 360;
+                           if (d < -180) d += 360;
+                           *delta = d;
+                       },
+                       [=](GameObject& g, float e) { g.SetRotationZ(*from + *delta * e); }));
+}
+
+std::shared_ptr<Sequence> MakeSequence(GameObject& o) {
+    auto s = std::make_shared<Sequence>();
+    o.scene().tweens().Add(s);
+    return s;
+}
+
+TweenRef Custom(GameObject& o, float seconds, std::function<void(float)> f) {
+    return Play(o, std::make_shared<ObjectTween>(o, seconds, nullptr, [f](GameObject&, float e) { f(e); }));
+}
+
+}  // namespace eng

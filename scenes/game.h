@@ -1,0 +1,16 @@
+// The game as the program sees it: its scenes and its built-in player.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace game {
+
+inline constexpr const char* kFirstScene = "Title";
+
+// Registers every scene and resource template of the game.
+void Register(eng::Engine& e);
+
+// The built-in player: drives the game through the same input a person gives.
+void InstallAutoplay(eng::Engine& e);
+
+}  // namespace game

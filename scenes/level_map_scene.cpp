@@ -1,0 +1,11 @@
+#include "scenes.h"
+
+namespace game {
+
+void BuildLevelMap(eng::Scene& s) {
+    auto& cam = s.Create("Main Camera");
+    cam.localPosition = {0, 0, -20};
+    cam.Add<eng::Camera>().orthographicSize = 5;
+}
+
+}  // namespace game

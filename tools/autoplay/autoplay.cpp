@@ -1,0 +1,7 @@
+#include "scenes/game.h"
+
+namespace game {
+
+void InstallAutoplay(eng::Engine&) {}
+
+}  // namespace game
