@@ -1,0 +1,21 @@
+// The built-in player, screen by screen. Each part looks at the scene and,
+// when it has something to do, gives input the way a finger would (taps and
+// swipes through eng::Input) and returns true.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace game::autoplay {
+
+// A person's pause between actions, in seconds.
+inline constexpr double kPause = 0.45;
+
+bool PlayBonus(eng::Engine& e);       // wheel swipe, box tap, roll button
+bool PlayLevel(eng::Engine& e);       // tile taps and the spin button
+bool PlayNavigation(eng::Engine& e);  // title, map, panels, next and back buttons
+
+// Taps the centre of a UI object's rect, or a world object's position.
+void TapUi(eng::Engine& e, const eng::GameObject& o);
+void TapWorld(eng::Engine& e, const eng::GameObject& o);
+
+}  // namespace game::autoplay

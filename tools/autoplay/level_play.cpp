@@ -1,0 +1,7 @@
+#include "autoplay_parts.h"
+
+namespace game::autoplay {
+
+bool PlayLevel(eng::Engine&) { return false; }
+
+}  // namespace game::autoplay
