@@ -1,0 +1,409 @@
+// The durable progress store: one SQLite file holding a single table.
+//
+// All values are loaded into memory when the store opens; reads are served
+// from memory and every write goes straight through to the file as its own
+// committed transaction (rollback journal, synchronous=FULL), so a crash or a
+// power loss leaves either the old or the new value and never a broken file.
+//
+// Native builds only: the web build brings its own store.
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "store.h"
+#include "value_map.h"
+
+namespace eng {
+
+namespace {
+
+namespace fs = std::filesystem;
+using store_detail::Value;
+using store_detail::ValueMap;
+
+// Marks the file as ours ("RLM1"); a database without it is somebody else's.
+constexpr int kApplicationId = 0x524C4D31;
+// Same number, for the statement that stamps a new file.
+constexpr char kStampApplicationId[] = "PRAGMA application_id = 1380732209";
+static_assert(kApplicationId == 1380732209);
+
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr char kCreateTable[] =
+    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr char kUpsert[] = "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)";
+
+void Log(StoreLog log, const std::string& line) {
+    if (log) log(line);
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// The file is damaged or is not an SQLite database at all (as opposed to
+// being locked, unreadable or on a full disk, which says nothing about its
+// contents).
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (text.empty()) text = sqlite3_errstr(rc);
+    return text;
+}
+
+std::string ColumnText(sqlite3_stmt* s, int col) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+    const int n = sqlite3_column_bytes(s, col);
+    return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+int SaturateToInt(sqlite3_int64 v) {
+    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// What opening an existing or new file came to.
+struct OpenResult {
+    enum class Kind {
+        kOk,         // `db` is ready and `values` holds the file's contents
+        kNotAStore,  // the file is something else or damaged: move it aside
+        kUnusable,   // cannot read or write it; `values` holds what was read
+    };
+    Kind kind = Kind::kUnusable;
+    std::string reason;
+    DbPtr db;
+    ValueMap values;
+};
+
+OpenResult Fail(OpenResult::Kind kind, std::string reason, ValueMap values = {}) {
+    OpenResult r;
+    r.kind = kind;
+    r.reason = std::move(reason);
+    r.values = std::move(values);
+    return r;
+}
+
+// The result of a failed statement: damage means "not a store", anything
+// else (busy, I/O, permissions) means "cannot use it now".
+OpenResult FailFrom(sqlite3* db, int rc, const std::string& what) {
+    if (IsDamage(rc)) return Fail(OpenResult::Kind::kNotAStore, ErrorText(db, rc));
+    return Fail(OpenResult::Kind::kUnusable, what + ": " + ErrorText(db, rc));
+}
+
+// Runs a statement without parameters and collects the first column of each
+// row as text. Returns the SQLite result code (SQLITE_OK on success).
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (rows && sqlite3_column_count(stmt.get()) > 0) rows->push_back(ColumnText(stmt.get(), 0));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Exec(sqlite3* db, const char* sql) { return Query(db, sql, nullptr); }
+
+// Checks that the table has exactly our two columns.
+// Returns SQLITE_OK and sets *ok, or an error code.
+int CheckColumns(sqlite3* db, bool* ok) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('progress') ORDER BY cid", -1,
+        &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    struct Column {
+        const char* name;
+        const char* type;
+        int notnull;
+        int pk;
+    };
+    static constexpr Column kExpected[] = {{"key", "TEXT", 1, 1}, {"value", "", 1, 0}};
+    size_t n = 0;
+    *ok = true;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (n >= std::size(kExpected)) {
+            *ok = false;
+            ++n;
+            continue;
+        }
+        const Column& want = kExpected[n++];
+        const std::string name = ColumnText(stmt.get(), 0);
+        const std::string type = ColumnText(stmt.get(), 1);
+        if (sqlite3_stricmp(name.c_str(), want.name) != 0 ||
+            sqlite3_stricmp(type.c_str(), want.type) != 0 ||
+            sqlite3_column_int(stmt.get(), 2) != want.notnull ||
+            sqlite3_column_int(stmt.get(), 3) != want.pk) {
+            *ok = false;
+        }
+    }
+    if (rc != SQLITE_DONE) return rc;
+    if (n != std::size(kExpected)) *ok = false;
+    return SQLITE_OK;
+}
+
+int LoadValues(sqlite3* db, ValueMap* values) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM progress", -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(stmt.get(), 0);
+        switch (sqlite3_column_type(stmt.get(), 1)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                values->Set(key, SaturateToInt(sqlite3_column_int64(stmt.get(), 1)));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                values->Set(key, ColumnText(stmt.get(), 1));
+                break;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenResult TryOpen(const std::string& path) {
+    using Kind = OpenResult::Kind;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot open it");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // Readable at all, and undamaged? (This also rolls back a transaction
+    // that a crash left unfinished.)
+    std::vector<std::string> rows;
+    rc = Query(db.get(), "PRAGMA integrity_check", &rows);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+    if (rows.size() != 1 || rows[0] != "ok") {
+        return Fail(Kind::kNotAStore,
+                    "damaged: " + (rows.empty() ? std::string("integrity check failed") : rows[0]));
+    }
+
+    // Our layout, or a new empty database?
+    rows.clear();
+    rc = Query(db.get(), "SELECT type FROM sqlite_master WHERE name = 'progress'", &rows);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+    std::vector<std::string> app_id;
+    rc = Query(db.get(), "PRAGMA application_id", &app_id);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+    std::vector<std::string> objects;
+    rc = Query(db.get(), "SELECT name FROM sqlite_master", &objects);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+    const bool ours = !app_id.empty() && app_id[0] == std::to_string(kApplicationId);
+    const bool fresh = objects.empty() && !app_id.empty() && app_id[0] == "0";
+
+    ValueMap values;
+    if (!fresh) {
+        if (rows.empty()) return Fail(Kind::kNotAStore, "it has no progress table");
+        if (rows[0] != "table") return Fail(Kind::kNotAStore, "its progress entry is not a table");
+        bool columns_ok = false;
+        rc = CheckColumns(db.get(), &columns_ok);
+        if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+        if (!columns_ok) return Fail(Kind::kNotAStore, "its progress table has other columns");
+        if (!ours) return Fail(Kind::kNotAStore, "it was written by another program");
+        rc = LoadValues(db.get(), &values);
+        if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
+    }
+
+    // Every later write is its own durable transaction.
+    rows.clear();
+    rc = Query(db.get(), "PRAGMA journal_mode = DELETE", &rows);
+    if (rc != SQLITE_OK || rows.empty() || sqlite3_stricmp(rows[0].c_str(), "delete") != 0) {
+        return Fail(Kind::kUnusable,
+                    "cannot switch to the rollback journal: " + ErrorText(db.get(), rc),
+                    std::move(values));
+    }
+    rc = Exec(db.get(), "PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK) {
+        return Fail(Kind::kUnusable, "cannot set synchronous writes: " + ErrorText(db.get(), rc),
+                    std::move(values));
+    }
+
+    // Set up a new file, and in any case prove now that the file and its
+    // folder can be written, rather than at the first save.
+    rc = Exec(db.get(), "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && fresh) rc = Exec(db.get(), kCreateTable);
+    if (rc == SQLITE_OK && fresh) rc = Exec(db.get(), kStampApplicationId);
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA user_version = 1");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
+    if (rc != SQLITE_OK) {
+        std::string reason = "cannot write it: " + ErrorText(db.get(), rc);
+        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+        return Fail(Kind::kUnusable, std::move(reason), std::move(values));
+    }
+
+    OpenResult ok;
+    ok.kind = Kind::kOk;
+    ok.db = std::move(db);
+    ok.values = std::move(values);
+    return ok;
+}
+
+// Renames a file that is not ours to "<path>.corrupt-<n>" (first free n),
+// together with any journal beside it. Returns the new name, or "" and
+// sets *error.
+std::string MoveAside(const std::string& path, std::string* error) {
+    std::string dest;
+    for (int n = 1;; ++n) {
+        if (n > 100000) {
+            *error = "no free name";
+            return {};
+        }
+        dest = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        const bool taken = fs::exists(fs::symlink_status(dest, ec)) ||
+                           fs::exists(fs::symlink_status(dest + "-journal", ec));
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path, dest, ec);
+    if (ec) {
+        *error = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        std::error_code side_ec;
+        if (fs::exists(fs::symlink_status(side, side_ec))) fs::rename(side, dest + suffix, side_ec);
+    }
+    return dest;
+}
+
+class SqliteStore final : public Store {
+public:
+    SqliteStore(std::string path, StoreLog log, DbPtr db, StmtPtr upsert, ValueMap values)
+        : path_(std::move(path)),
+          log_(log),
+          db_(std::move(db)),
+          upsert_(std::move(upsert)),
+          values_(std::move(values)) {}
+
+    ~SqliteStore() override {
+        upsert_.reset();
+        db_.reset();
+    }
+
+    bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    int GetInt(const std::string& key) const override { return values_.GetInt(key); }
+    std::string GetString(const std::string& key) const override { return values_.GetString(key); }
+
+    void SetInt(const std::string& key, int value) override {
+        values_.Set(key, value);
+        Save(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
+    }
+
+    void SetString(const std::string& key, const std::string& value) override {
+        values_.Set(key, value);
+        Save(key, [&value](sqlite3_stmt* s) {
+            return sqlite3_bind_text64(s, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+        });
+    }
+
+    std::vector<std::pair<std::string, std::string>> Dump() const override {
+        return values_.Dump();
+    }
+
+private:
+    template <typename BindValue>
+    void Save(const std::string& key, BindValue bind_value) {
+        sqlite3_stmt* s = upsert_.get();
+        int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = bind_value(s);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        std::string error = rc == SQLITE_OK ? std::string() : ErrorText(db_.get(), rc);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_OK) {
+            Log(log_, "STORE: could not save \"" + key + "\" to " + path_ + " (" + error +
+                          "); the new value holds for this run only");
+        }
+    }
+
+    std::string path_;
+    StoreLog log_;
+    DbPtr db_;
+    StmtPtr upsert_;
+    ValueMap values_;
+};
+
+std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const std::string& reason,
+                                    ValueMap values) {
+    Log(log, "STORE: cannot save progress to " + path + " (" + reason +
+                 "); keeping progress in memory only, it will not be saved this run");
+    return store_detail::MakeMemoryStoreFrom(std::move(values));
+}
+
+}  // namespace
+
+std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log) {
+    using Kind = OpenResult::Kind;
+    if (path.empty()) return InMemoryOnly("(no path)", log, "no file name given", {});
+
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) {
+            return InMemoryOnly(path, log, "cannot create folder " + parent.string() + ": " + ec.message(),
+                                {});
+        }
+    }
+
+    OpenResult opened = TryOpen(path);
+    if (opened.kind == Kind::kNotAStore) {
+        opened.db.reset();  // let go of the file before renaming it
+        std::string error;
+        const std::string dest = MoveAside(path, &error);
+        if (dest.empty()) {
+            return InMemoryOnly(path, log,
+                                "it is not a progress store (" + opened.reason +
+                                    ") and could not be moved aside: " + error,
+                                {});
+        }
+        Log(log, "STORE: " + path + " is not a progress store (" + opened.reason + "); moved aside to " +
+                     dest + "; starting with no progress");
+        opened = TryOpen(path);
+        if (opened.kind == Kind::kNotAStore) opened.kind = Kind::kUnusable;
+    }
+    if (opened.kind != Kind::kOk) {
+        return InMemoryOnly(path, log, opened.reason, std::move(opened.values));
+    }
+
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(opened.db.get(), kUpsert, -1, &raw, nullptr);
+    StmtPtr upsert(raw);
+    if (rc != SQLITE_OK) {
+        return InMemoryOnly(path, log, "cannot prepare writes: " + ErrorText(opened.db.get(), rc),
+                            std::move(opened.values));
+    }
+    return std::make_unique<SqliteStore>(path, log, std::move(opened.db), std::move(upsert),
+                                         std::move(opened.values));
+}
+
+}  // namespace eng

@@ -1,0 +1,662 @@
+// The progress store: typed round trips in memory and on file, persistence
+// across reopening, damaged and foreign files, unusable paths and a writer
+// killed at random moments.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "store.h"
+#include "store_writer_values.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// StoreLog is a plain function pointer, so the captured lines live here.
+std::vector<std::string> g_log;
+void CaptureLog(const std::string& line) { g_log.push_back(line); }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(unsigned seed, size_t n) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng() & 0xff);
+    return s;
+}
+
+// Runs fixed SQL on a file directly (to build foreign or damaged files).
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// First column of the first row of a query on the file, opened directly.
+std::string QueryText(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string result = "(cannot open)";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            result = std::string("(error) ") + sqlite3_errmsg(db);
+        } else if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "(null)";
+        } else {
+            result = std::string("(no row) ") + sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "store_test.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+
+    std::unique_ptr<eng::Store> Open() { return eng::MakeSqliteStore(path_.string(), &CaptureLog); }
+
+    // Opens the store, expecting a quiet open of a good file.
+    std::unique_ptr<eng::Store> Reopen() {
+        g_log.clear();
+        auto store = Open();
+        EXPECT_TRUE(g_log.empty()) << g_log.front();
+        return store;
+    }
+
+    std::string Aside(int n) const { return path_.string() + ".corrupt-" + std::to_string(n); }
+
+    TempFolder dir_;
+    fs::path path_ = dir_.path() / "progress.db";
+};
+
+// --- Round trips -----------------------------------------------------------
+
+struct Write {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+struct Read {
+    std::string key;
+    bool has;
+    int as_int;
+    std::string as_string;
+};
+
+struct RoundTripCase {
+    const char* name;
+    std::vector<Write> writes;
+    std::vector<Read> reads;
+};
+
+void Apply(eng::Store& store, const std::vector<Write>& writes) {
+    for (const Write& w : writes) {
+        if (const int* i = std::get_if<int>(&w.value)) {
+            store.SetInt(w.key, *i);
+        } else {
+            store.SetString(w.key, std::get<std::string>(w.value));
+        }
+    }
+}
+
+void ExpectReads(const eng::Store& store, const std::vector<Read>& reads, const char* where) {
+    SCOPED_TRACE(where);
+    for (const Read& r : reads) {
+        SCOPED_TRACE("key \"" + r.key + "\"");
+        EXPECT_EQ(store.HasKey(r.key), r.has);
+        EXPECT_EQ(store.GetInt(r.key), r.as_int);
+        EXPECT_EQ(store.GetString(r.key), r.as_string);
+    }
+}
+
+const std::string kNulKey("a\0b", 3);
+const std::string kNulValue("x\0y", 3);
+const std::string kLongValue = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s.push_back(static_cast<char>('a' + i % 26));
+    return s;
+}();
+
+const RoundTripCase kRoundTripCases[] = {
+    {"Ints",
+     {{"Levels_Complete", 3}, {"neg", -42}, {"max", INT_MAX}, {"min", INT_MIN}, {"zero", 0}},
+     {{"Levels_Complete", true, 3, ""},
+      {"neg", true, -42, ""},
+      {"max", true, INT_MAX, ""},
+      {"min", true, INT_MIN, ""},
+      {"zero", true, 0, ""}}},
+    {"Strings",
+     {{"From_Level", "True"}, {"Coins_Level_1", "Gold"}},
+     {{"From_Level", true, 0, "True"}, {"Coins_Level_1", true, 0, "Gold"}}},
+    {"IntOverwritten", {{"unlocked_level", 2}, {"unlocked_level", 3}}, {{"unlocked_level", true, 3, ""}}},
+    {"StringOverwritten",
+     {{"From_Level", "True"}, {"From_Level", "False"}},
+     {{"From_Level", true, 0, "False"}}},
+    {"IntReplacedByString", {{"k", 5}, {"k", "five"}}, {{"k", true, 0, "five"}}},
+    {"StringReplacedByInt", {{"k", "five"}, {"k", 5}}, {{"k", true, 5, ""}}},
+    {"AbsentKeys",
+     {{"x", 1}},
+     {{"y", false, 0, ""}, {"", false, 0, ""}, {"X", false, 0, ""}, {"x ", false, 0, ""}}},
+    {"EmptyStringValue", {{"e", ""}}, {{"e", true, 0, ""}}},
+    {"EmptyKey", {{"", "nothing"}}, {{"", true, 0, "nothing"}}},
+    {"NumberLikeStringsStayStrings",
+     {{"a", "123"}, {"b", "1.5"}, {"c", " 7"}, {"d", "0x10"}},
+     {{"a", true, 0, "123"}, {"b", true, 0, "1.5"}, {"c", true, 0, " 7"}, {"d", true, 0, "0x10"}}},
+    {"KeysThatWouldBreakBuiltSql",
+     {{"it's", 1},
+      {"say \"hi\"", 2},
+      {"a;b", 3},
+      {"x'); DROP TABLE progress; --", 4},
+      {"?1", 5},
+      {"%_*", 6},
+      {"v", "'); DELETE FROM progress; --"}},
+     {{"it's", true, 1, ""},
+      {"say \"hi\"", true, 2, ""},
+      {"a;b", true, 3, ""},
+      {"x'); DROP TABLE progress; --", true, 4, ""},
+      {"x", false, 0, ""},
+      {"?1", true, 5, ""},
+      {"%_*", true, 6, ""},
+      {"v", true, 0, "'); DELETE FROM progress; --"}}},
+    {"Unicode",
+     {{"ключ", "значение"}, {"🎰", "Gold ✓"}, {"e\u0301", 1}, {"\u00e9", 2}},
+     {{"ключ", true, 0, "значение"},
+      {"🎰", true, 0, "Gold ✓"},
+      {"e\u0301", true, 1, ""},
+      {"\u00e9", true, 2, ""}}},
+    {"KeysAreCaseSensitive",
+     {{"gold", 1}, {"Gold", 2}, {"GOLD", "three"}},
+     {{"gold", true, 1, ""}, {"Gold", true, 2, ""}, {"GOLD", true, 0, "three"}}},
+    {"NulBytesInKeyAndValue",
+     {{kNulKey, kNulValue}},
+     {{kNulKey, true, 0, kNulValue}, {"a", false, 0, ""}}},
+    {"LongString", {{"long", kLongValue}}, {{"long", true, 0, kLongValue}}},
+};
+
+class StoreRoundTrip : public StoreFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(StoreRoundTrip, ReadsBackWhatWasWritten) {
+    const RoundTripCase& c = GetParam();
+
+    auto memory = eng::MakeMemoryStore();
+    Apply(*memory, c.writes);
+    ExpectReads(*memory, c.reads, "memory store");
+
+    {
+        auto file = Reopen();
+        Apply(*file, c.writes);
+        ExpectReads(*file, c.reads, "file store");
+    }
+    auto reopened = Reopen();
+    ExpectReads(*reopened, c.reads, "file store after reopening");
+    EXPECT_TRUE(g_log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreRoundTrip, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Dump and persistence ----------------------------------------------------
+
+TEST_F(StoreFileTest, DumpIsSortedByBytesWithIntsInDecimal) {
+    const std::vector<Write> writes = {
+        {"b", 2},    {"a", "x"},  {"B", -7}, {"\u00e9", "e-acute"}, {"a2", 10},
+        {"_", "u"},  {"~", 0},    {"a", 1},  {"", "empty key"},
+    };
+    // Byte order: "" < "B" (0x42) < "_" (0x5f) < "a" < "a2" < "b" < "~" (0x7e)
+    // < "\u00e9" (0xc3 0xa9); "a" appears once, with its last (int) value.
+    const Entries expected = {{"", "empty key"}, {"B", "-7"}, {"_", "u"}, {"a", "1"},
+                              {"a2", "10"},      {"b", "2"},  {"~", "0"}, {"\u00e9", "e-acute"}};
+
+    auto memory = eng::MakeMemoryStore();
+    Apply(*memory, writes);
+    EXPECT_EQ(memory->Dump(), expected);
+    {
+        auto file = Reopen();
+        Apply(*file, writes);
+        EXPECT_EQ(file->Dump(), expected);
+    }
+    EXPECT_EQ(Reopen()->Dump(), expected);
+}
+
+TEST_F(StoreFileTest, ChangesSurviveEachReopening) {
+    {
+        auto s = Reopen();
+        EXPECT_TRUE(s->Dump().empty());
+        s->SetString("From_Level", "True");
+        s->SetInt("unlocked_level", 2);
+        s->SetString("Coins_Level_1", "Bronze");
+    }
+    {
+        auto s = Reopen();
+        s->SetString("From_Level", "False");
+        s->SetString("Coins_Level_1", "Gold");
+        s->SetInt("Score_Level_1", 1500);
+    }
+    {
+        auto s = Reopen();
+        s->SetInt("Coins_Level_1", 3);
+    }
+    EXPECT_EQ(Reopen()->Dump(), (Entries{{"Coins_Level_1", "3"},
+                                         {"From_Level", "False"},
+                                         {"Score_Level_1", "1500"},
+                                         {"unlocked_level", "2"}}));
+    EXPECT_FALSE(fs::exists(Aside(1)));
+}
+
+TEST_F(StoreFileTest, EachWriteIsInTheFileWhenTheCallReturns) {
+    auto writer = Reopen();
+    writer->SetInt("unlocked_level", 2);
+    writer->SetString("From_Level", "True");
+    // A second store on the same file, opened while the first is still open,
+    // already sees both writes: nothing waits for the first one to close.
+    EXPECT_EQ(Reopen()->Dump(), (Entries{{"From_Level", "True"}, {"unlocked_level", "2"}}));
+    writer->SetString("From_Level", "False");
+    EXPECT_EQ(Reopen()->GetString("From_Level"), "False");
+}
+
+TEST_F(StoreFileTest, FileUsesTheRollbackJournalAndKeepsNoneAfterClosing) {
+    {
+        auto s = Reopen();
+        s->SetInt("a", 1);
+        s->SetString("b", "two");
+        EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(path_.string() + "-journal"));
+    }
+    const std::string bytes = ReadFile(path_);
+    ASSERT_GE(bytes.size(), 100u);
+    EXPECT_EQ(bytes.compare(0, 16, std::string("SQLite format 3\0", 16)), 0);
+    // File format write/read versions: 1 = rollback journal, 2 = WAL.
+    EXPECT_EQ(bytes[18], 1);
+    EXPECT_EQ(bytes[19], 1);
+    EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(StoreFileTest, MissingFoldersAreCreated) {
+    path_ = dir_.path() / "a" / "b" / "c" / "progress.db";
+    Reopen()->SetInt("unlocked_level", 4);
+    EXPECT_TRUE(fs::is_regular_file(path_));
+    EXPECT_EQ(Reopen()->GetInt("unlocked_level"), 4);
+}
+
+TEST_F(StoreFileTest, EmptyFileIsAnEmptyStore) {
+    WriteFile(path_, "");
+    Reopen()->SetString("From_Level", "True");
+    EXPECT_EQ(Reopen()->GetString("From_Level"), "True");
+    EXPECT_FALSE(fs::exists(Aside(1)));
+}
+
+// --- Files that are not a progress store -------------------------------------
+
+// Builds a good store with some data, then cuts it to `keep` bytes.
+void MakeTruncatedStore(const fs::path& path, size_t keep) {
+    {
+        auto s = eng::MakeSqliteStore(path.string(), nullptr);
+        s->SetInt("unlocked_level", 3);
+        s->SetString("big", std::string(20000, 'g'));
+        s->SetString("Coins_Level_1", "Silver");
+    }
+    const std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), keep);
+    WriteFile(path, bytes.substr(0, keep));
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+const CorruptCase kCorruptCases[] = {
+    {"RandomBytes", [](const fs::path& p) { WriteFile(p, RandomBytes(1, 8192)); }},
+    {"ShortText", [](const fs::path& p) { WriteFile(p, "unlocked_level = 2\n"); }},
+    {"SqliteHeaderThenGarbage",
+     [](const fs::path& p) {
+         WriteFile(p, std::string("SQLite format 3\0", 16) + RandomBytes(2, 4080));
+     }},
+    {"TruncatedToHalf", [](const fs::path& p) { MakeTruncatedStore(p, 12288); }},
+    {"TruncatedToOnePage", [](const fs::path& p) { MakeTruncatedStore(p, 4096); }},
+    {"TruncatedInsideHeader", [](const fs::path& p) { MakeTruncatedStore(p, 60); }},
+    {"ForeignSchema",
+     [](const fs::path& p) {
+         RunSql(p, "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT);"
+                   "INSERT INTO players (name) VALUES ('ann');");
+     }},
+    {"ProgressTableWithOtherColumns",
+     [](const fs::path& p) {
+         RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, val, extra);"
+                   "INSERT INTO progress VALUES ('unlocked_level', 2, 0);");
+     }},
+    {"ProgressTableWithTypedValues",
+     [](const fs::path& p) {
+         RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                   "INSERT INTO progress VALUES ('unlocked_level', 2);");
+     }},
+    {"ProgressIsAView",
+     [](const fs::path& p) {
+         RunSql(p, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                   "CREATE VIEW progress AS SELECT key, value FROM t;");
+     }},
+    {"OurLayoutWrittenByAnotherProgram",
+     [](const fs::path& p) {
+         RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                   "INSERT INTO progress VALUES ('unlocked_level', 2);");
+     }},
+};
+
+class StoreCorruptFile : public StoreFileTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(StoreCorruptFile, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
+    GetParam().make(path_);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string original = ReadFile(path_);
+    ASSERT_FALSE(original.empty());
+
+    g_log.clear();
+    {
+        auto store = Open();
+        ASSERT_EQ(g_log.size(), 1u);
+        EXPECT_NE(g_log[0].find("STORE: "), std::string::npos) << g_log[0];
+        EXPECT_NE(g_log[0].find("not a progress store"), std::string::npos) << g_log[0];
+        EXPECT_NE(g_log[0].find("moved aside to " + Aside(1)), std::string::npos) << g_log[0];
+        EXPECT_TRUE(store->Dump().empty());
+        store->SetInt("unlocked_level", 2);
+        store->SetString("From_Level", "True");
+    }
+    EXPECT_EQ(ReadFile(Aside(1)), original);
+    EXPECT_FALSE(fs::exists(Aside(2)));
+
+    auto reopened = Reopen();
+    EXPECT_EQ(reopened->Dump(), (Entries{{"From_Level", "True"}, {"unlocked_level", "2"}}));
+    EXPECT_FALSE(fs::exists(Aside(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreCorruptFile, ::testing::ValuesIn(kCorruptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, MovedAsideFileTakesTheFirstFreeNumber) {
+    WriteFile(Aside(1), "earlier damaged store");
+    WriteFile(Aside(3), "another one");
+    const std::string garbage = RandomBytes(7, 3000);
+    WriteFile(path_, garbage);
+
+    g_log.clear();
+    Open()->SetInt("a", 1);
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_NE(g_log[0].find(Aside(2)), std::string::npos) << g_log[0];
+    EXPECT_EQ(ReadFile(Aside(1)), "earlier damaged store");
+    EXPECT_EQ(ReadFile(Aside(2)), garbage);
+    EXPECT_EQ(ReadFile(Aside(3)), "another one");
+    EXPECT_EQ(Reopen()->GetInt("a"), 1);
+}
+
+// --- Paths that cannot hold a store: progress lives in memory ----------------
+
+struct UnusableCase {
+    const char* name;
+    // Prepares the folder and returns the store path to use.
+    std::function<fs::path(const fs::path& dir)> make;
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"ParentIsAFile",
+     [](const fs::path& dir) {
+         WriteFile(dir / "blocker", "user data");
+         return dir / "blocker" / "progress.db";
+     }},
+    {"GrandparentIsAFile",
+     [](const fs::path& dir) {
+         WriteFile(dir / "blocker", "user data");
+         return dir / "blocker" / "saves" / "progress.db";
+     }},
+    {"PathIsAFolder",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "progress.db");
+         WriteFile(dir / "progress.db" / "inside", "user data");
+         return dir / "progress.db";
+     }},
+};
+
+class StoreUnusablePath : public StoreFileTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(StoreUnusablePath, FallsBackToMemoryAndTouchesNothing) {
+    path_ = GetParam().make(dir_.path());
+    g_log.clear();
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_NE(g_log[0].find("STORE: "), std::string::npos) << g_log[0];
+    EXPECT_NE(g_log[0].find("memory"), std::string::npos) << g_log[0];
+
+    store->SetInt("unlocked_level", 2);
+    store->SetString("From_Level", "True");
+    EXPECT_EQ(store->GetInt("unlocked_level"), 2);
+    EXPECT_EQ(store->GetString("From_Level"), "True");
+    EXPECT_EQ(g_log.size(), 1u);
+
+    if (fs::exists(dir_.path() / "blocker")) {
+        EXPECT_EQ(ReadFile(dir_.path() / "blocker"), "user data");
+    }
+    if (fs::is_directory(dir_.path() / "progress.db")) {
+        EXPECT_EQ(ReadFile(dir_.path() / "progress.db" / "inside"), "user data");
+    }
+    EXPECT_FALSE(fs::exists(Aside(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreUnusablePath, ::testing::ValuesIn(kUnusableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, NoPathFallsBackToMemory) {
+    g_log.clear();
+    auto store = eng::MakeSqliteStore("", &CaptureLog);
+    ASSERT_EQ(g_log.size(), 1u);
+    store->SetInt("a", 1);
+    EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+// Another program holds the file's write lock (a second copy of the game).
+class LockedFile {
+public:
+    explicit LockedFile(const fs::path& p) {
+        EXPECT_EQ(sqlite3_open(p.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockedFile() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(StoreFileTest, LockedFileIsLeftAloneAndProgressStaysInMemory) {
+    Reopen()->SetInt("unlocked_level", 3);
+    const std::string before = ReadFile(path_);
+    {
+        LockedFile lock(path_);
+        g_log.clear();
+        auto store = Open();
+        ASSERT_EQ(g_log.size(), 1u);
+        EXPECT_NE(g_log[0].find("memory"), std::string::npos) << g_log[0];
+        EXPECT_EQ(g_log[0].find("moved aside"), std::string::npos) << g_log[0];
+        store->SetInt("unlocked_level", 4);
+        EXPECT_EQ(store->GetInt("unlocked_level"), 4);
+    }
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    EXPECT_EQ(ReadFile(path_), before);
+    EXPECT_EQ(Reopen()->GetInt("unlocked_level"), 3);
+}
+
+TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
+    auto store = Reopen();
+    store->SetInt("unlocked_level", 2);
+    {
+        LockedFile lock(path_);
+        g_log.clear();
+        store->SetInt("unlocked_level", 3);
+        ASSERT_EQ(g_log.size(), 1u);
+        EXPECT_NE(g_log[0].find("\"unlocked_level\""), std::string::npos) << g_log[0];
+        EXPECT_EQ(store->GetInt("unlocked_level"), 3);  // holds for this run
+    }
+    EXPECT_EQ(Reopen()->GetInt("unlocked_level"), 2);
+
+    g_log.clear();
+    store->SetString("From_Level", "True");  // the lock is gone: saving works again
+    EXPECT_TRUE(g_log.empty());
+    store.reset();
+    auto reopened = Reopen();
+    EXPECT_EQ(reopened->GetString("From_Level"), "True");
+    EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
+}
+
+// --- A writer killed at random moments ---------------------------------------
+
+pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::string exe = STORE_WRITER_PATH;
+    std::string path = store.string();
+    std::string count = std::to_string(rounds);
+    char* argv[] = {exe.data(), path.data(), count.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Every key holds a value the writer wrote to it, and none is older than the
+// last finished round: a committed write is never lost or half there.
+// Returns the finished round.
+int CheckWriterState(const eng::Store& store) {
+    using namespace store_writer;
+    const int round = store.GetInt(kRoundKey);
+    EXPECT_GE(round, 0);
+    for (int i = 0; i < kKeys; ++i) {
+        SCOPED_TRACE("after round " + std::to_string(round) + ", key " + std::to_string(i));
+        if (!store.HasKey(IntKey(i))) {
+            EXPECT_EQ(round, 0) << "a finished round lost " << IntKey(i);
+        } else {
+            const int v = store.GetInt(IntKey(i));
+            EXPECT_EQ(v % 100, i) << v;
+            const int r = v / 100;
+            EXPECT_TRUE(r == round || r == round + 1) << "int value from round " << r;
+        }
+        if (!store.HasKey(TextKey(i))) {
+            EXPECT_EQ(round, 0) << "a finished round lost " << TextKey(i);
+        } else {
+            const std::string v = store.GetString(TextKey(i));
+            int r = -1, k = -1;
+            if (std::sscanf(v.c_str(), "r%dk%d:", &r, &k) != 2) {
+                ADD_FAILURE() << "not a value the writer writes: " << v.substr(0, 40);
+                continue;
+            }
+            EXPECT_EQ(k, i);
+            EXPECT_TRUE(r == round || r == round + 1) << "text value from round " << r;
+            EXPECT_TRUE(v == TextValue(r, i)) << "text value of round " << r << " is not whole";
+        }
+    }
+    return round;
+}
+
+TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
+    const fs::path err_file = dir_.path() / "writer.err";
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delay_ms(5, 50);
+    int last_round = 0;
+
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        SCOPED_TRACE("kill " + std::to_string(attempt));
+        const pid_t pid = SpawnWriter(path_, err_file, 0);
+        ASSERT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
+
+        {
+            auto store = Reopen();
+            ASSERT_FALSE(fs::exists(Aside(1))) << g_log.front();
+            const int round = CheckWriterState(*store);
+            EXPECT_GE(round, last_round) << "a finished round was lost";
+            last_round = round;
+        }
+        EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
+        if (HasFailure()) return;
+    }
+
+    // One more round run to its end leaves every key at that round's value.
+    const pid_t pid = SpawnWriter(path_, err_file, 1);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err_file);
+    auto store = Reopen();
+    const int round = store->GetInt(store_writer::kRoundKey);
+    EXPECT_EQ(round, last_round + 1);
+    for (int i = 0; i < store_writer::kKeys; ++i) {
+        EXPECT_EQ(store->GetInt(store_writer::IntKey(i)), store_writer::IntValue(round, i));
+        EXPECT_TRUE(store->GetString(store_writer::TextKey(i)) == store_writer::TextValue(round, i));
+    }
+    EXPECT_TRUE(ReadFile(err_file).empty()) << ReadFile(err_file);
+}
+
+}  // namespace
