@@ -1,6 +1,7 @@
 #include "areas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine.h"
@@ -26,6 +27,27 @@ float Area::LocalBound() const {
     return r;
 }
 
+float Area::LocalExtent() const {
+    if (IsCircle()) return 2 * LocalRadius();
+    auto pts = LocalPoints();
+    if (pts.size() < 3) return 0;
+    // Minimum over edge directions of the outline's width across that edge.
+    float best = 1e30f;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 e = pts[(i + 1) % pts.size()] - pts[i];
+        float len = e.Length();
+        if (len < 1e-9f) continue;
+        Vec2 nrm{-e.y / len, e.x / len};
+        float lo = 1e30f, hi = -1e30f;
+        for (auto p : pts) {
+            float d = p.x * nrm.x + p.y * nrm.y;
+            lo = std::min(lo, d), hi = std::max(hi, d);
+        }
+        best = std::min(best, hi - lo);
+    }
+    return best;
+}
+
 Shape ShapeOf(const Area& a, const Affine& m) {
     Shape s;
     if (a.IsCircle()) {
@@ -43,13 +65,6 @@ namespace {
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Proper crossing of two segments (touching ends or collinear overlap do not count).
-bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    constexpr float eps = 1e-6f;
-    float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
-}
-
 bool PointInPolygon(const std::vector<Vec2>& poly, Vec2 p) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -66,32 +81,93 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return (p - (a + ab * t)).Length();
 }
 
-bool PolyPoly(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
-    if (a.size() < 3 || b.size() < 3) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = 0; j < b.size(); ++j)
-            if (SegmentsCross(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
-    // No edges cross: one holds the other, or they are apart. Test a point
-    // strictly inside each (the centroid of a vertex fan edge) via vertices.
-    auto inside = [](const std::vector<Vec2>& outer, const std::vector<Vec2>& inner) {
-        for (auto p : inner)
-            if (PointInPolygon(outer, p)) {
-                // A vertex lying exactly on an edge is touching, not overlapping.
-                bool onEdge = false;
-                for (size_t k = 0; k < outer.size(); ++k)
-                    if (SegmentDistance(p, outer[k], outer[(k + 1) % outer.size()]) < 1e-5f) onEdge = true;
-                if (!onEdge) return true;
+// Splits a simple polygon (either winding, convex or not) into triangles.
+std::vector<std::array<Vec2, 3>> Triangulate(const std::vector<Vec2>& poly) {
+    std::vector<std::array<Vec2, 3>> out;
+    size_t n = poly.size();
+    if (n < 3) return out;
+    float area = 0;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) area += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
+    std::vector<size_t> idx(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = area >= 0 ? i : n - 1 - i;  // counter-clockwise
+    size_t guard = 0;
+    while (idx.size() > 3 && guard++ < n * n) {
+        bool cut = false;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            Vec2 a = poly[idx[(k + idx.size() - 1) % idx.size()]], b = poly[idx[k]], c = poly[idx[(k + 1) % idx.size()]];
+            if (Cross(a, b, c) <= 1e-9f) continue;  // reflex or flat corner
+            bool empty = true;
+            for (size_t m = 0; m < idx.size() && empty; ++m) {
+                Vec2 p = poly[idx[m]];
+                if (p == a || p == b || p == c) continue;
+                if (Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0) empty = false;
             }
+            if (!empty) continue;
+            out.push_back({a, b, c});
+            idx.erase(idx.begin() + static_cast<long>(k));
+            cut = true;
+            break;
+        }
+        if (!cut) break;  // degenerate outline: fall back to a fan below
+    }
+    if (idx.size() == 3) {
+        out.push_back({poly[idx[0]], poly[idx[1]], poly[idx[2]]});
+    } else if (idx.size() > 3) {
+        for (size_t k = 1; k + 1 < idx.size(); ++k) out.push_back({poly[idx[0]], poly[idx[k]], poly[idx[k + 1]]});
+    }
+    return out;
+}
+
+// Separating axes of two triangles; touching counts as apart.
+bool TrianglesOverlap(const std::array<Vec2, 3>& a, const std::array<Vec2, 3>& b) {
+    constexpr float eps = 1e-5f;
+    auto separated = [&](const std::array<Vec2, 3>& t) {
+        for (int i = 0; i < 3; ++i) {
+            Vec2 e = t[(i + 1) % 3] - t[i];
+            Vec2 axis{-e.y, e.x};
+            float len = axis.Length();
+            if (len < 1e-9f) continue;
+            axis = axis * (1.f / len);
+            float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+            for (auto p : a) {
+                float d = p.x * axis.x + p.y * axis.y;
+                amin = std::min(amin, d), amax = std::max(amax, d);
+            }
+            for (auto p : b) {
+                float d = p.x * axis.x + p.y * axis.y;
+                bmin = std::min(bmin, d), bmax = std::max(bmax, d);
+            }
+            if (amax <= bmin + eps || bmax <= amin + eps) return true;
+        }
         return false;
     };
-    return inside(a, b) || inside(b, a);
+    return !separated(a) && !separated(b);
+}
+
+bool CircleTriangle(Vec2 c, float r, const std::array<Vec2, 3>& t) {
+    bool ccw = Cross(t[0], t[1], t[2]) > 0;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        float s = Cross(t[i], t[(i + 1) % 3], c);
+        if (ccw ? s < 0 : s > 0) inside = false;
+    }
+    if (inside) return true;
+    for (int i = 0; i < 3; ++i)
+        if (SegmentDistance(c, t[i], t[(i + 1) % 3]) < r - 1e-5f) return true;
+    return false;
+}
+
+bool PolyPoly(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    auto ta = Triangulate(a), tb = Triangulate(b);
+    for (auto& x : ta)
+        for (auto& y : tb)
+            if (TrianglesOverlap(x, y)) return true;
+    return false;
 }
 
 bool CirclePoly(const Shape& c, const std::vector<Vec2>& poly) {
-    if (poly.size() < 3) return false;
-    if (PointInPolygon(poly, c.center)) return true;
-    for (size_t i = 0; i < poly.size(); ++i)
-        if (SegmentDistance(c.center, poly[i], poly[(i + 1) % poly.size()]) < c.radius - 1e-5f) return true;
+    for (auto& t : Triangulate(poly))
+        if (CircleTriangle(c.center, c.radius, t)) return true;
     return false;
 }
 
@@ -121,6 +197,7 @@ struct Entry {
     Vec2 pos0, pos1, scale0, scale1;
     float rot0, rot1;
     float bound;   // world radius around the object's origin
+    float extent;  // smallest width of the area in world units
     float motion;  // how far any point of the area may move this frame
 };
 
@@ -157,6 +234,9 @@ void ContactSystem::Step(Scene& scene) {
             float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
                                  std::fabs(before.scale.y)});
             e.bound = a->LocalBound() * sc;
+            float smin = std::min({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
+                                   std::fabs(before.scale.y)});
+            e.extent = a->LocalExtent() * smin;
             float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
             float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
             e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * a->LocalBound();
@@ -168,9 +248,8 @@ void ContactSystem::Step(Scene& scene) {
     std::vector<Begin> begins;
     std::vector<std::pair<uint64_t, uint64_t>> next;
     auto wasOverlapping = [&](uint64_t a, uint64_t b) {
-        auto key = std::minmax(a, b);
-        return std::find(overlapping_.begin(), overlapping_.end(), std::pair<uint64_t, uint64_t>(key.first, key.second)) !=
-               overlapping_.end();
+        std::pair<uint64_t, uint64_t> key{std::min(a, b), std::max(a, b)};
+        return std::find(overlapping_.begin(), overlapping_.end(), key) != overlapping_.end();
     };
 
     for (size_t i = 0; i < live.size(); ++i) {
@@ -181,8 +260,10 @@ void ContactSystem::Step(Scene& scene) {
             float reach = A.bound + B.bound + A.motion + B.motion;
             Vec2 d0 = A.pos1 - B.pos1;
             if (d0.Length() > reach + 1e-3f) continue;
-            float step = std::max(0.05f, 0.25f * std::min(std::max(A.bound, 0.05f), std::max(B.bound, 0.05f)));
-            int n = std::clamp(static_cast<int>(std::ceil(std::max(A.motion, B.motion) / step)), 1, 64);
+            // Sample often enough that no step moves either area by more than
+            // half the thinner of the two.
+            float step = std::max(0.005f, 0.5f * std::min(A.extent, B.extent));
+            int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
             bool was = wasOverlapping(A.area->uid(), B.area->uid());
             bool nowOver = false;
             float firstHit = -1;
@@ -193,8 +274,8 @@ void ContactSystem::Step(Scene& scene) {
                 if (k == n) nowOver = over;
             }
             if (nowOver) {
-                auto key = std::minmax(A.area->uid(), B.area->uid());
-                next.emplace_back(key.first, key.second);
+                uint64_t ua = A.area->uid(), ub = B.area->uid();
+                next.emplace_back(std::min(ua, ub), std::max(ua, ub));
             }
             if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});
         }

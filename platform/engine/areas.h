@@ -21,6 +21,8 @@ public:
     virtual float LocalRadius() const { return 0; }
     // Radius of a circle around the local origin that holds the whole area.
     float LocalBound() const;
+    // Smallest width of the area (its thinnest direction), local units.
+    float LocalExtent() const;
     bool Contains(Vec2 world) const;
 };
 

@@ -165,6 +165,7 @@ void Engine::Step(float dt) {
     dt_ = dt;
     time_ += dt;
     ++frame_;
+    routines_.SetClock(frame_, time_);
     input_.BeginFrame(time_);
     for (auto& f : onFrame) f(*this);
 

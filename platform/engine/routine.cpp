@@ -149,6 +149,4 @@ void Scheduler::StopAll() {
     ready_.clear();
 }
 
-RoutineState* Scheduler::Current() { return nullptr; }
-
 }  // namespace eng

@@ -105,10 +105,14 @@ public:
     // Ends every routine of `owner` (its object is being removed).
     void StopOwner(Component* owner);
     void StopAll();
-    size_t Count() const { return live_.size(); }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& s : live_) n += !s->done;
+        return n;
+    }
 
-    // Used by the awaitables: the routine being resumed right now.
-    static RoutineState* Current();
+    // The clock that waits read; the engine sets it at the start of a frame.
+    void SetClock(long long frame, double time) { frame_ = frame, time_ = time; }
     long long frame() const { return frame_; }
     double time() const { return time_; }
     void MakeReady(const std::shared_ptr<RoutineState>& s) { ready_.push_back(s); }

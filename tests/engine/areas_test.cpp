@@ -1,0 +1,198 @@
+// Trigger areas: overlap of each pair of shapes, contact begins (once, on
+// both objects, and again after re-enabling), sweeping of fast moves and
+// turns, and press picking.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace {
+
+constexpr float kStep = 1.f / 60;
+
+eng::Shape Box(eng::Vec2 c, eng::Vec2 size) {
+    eng::Shape s;
+    eng::Vec2 h = size * 0.5f;
+    s.points = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}};
+    return s;
+}
+eng::Shape Circle(eng::Vec2 c, float r) {
+    eng::Shape s;
+    s.circle = true;
+    s.center = c;
+    s.radius = r;
+    return s;
+}
+eng::Shape Poly(std::vector<eng::Vec2> p) {
+    eng::Shape s;
+    s.points = std::move(p);
+    return s;
+}
+
+TEST(Overlap, ShapePairs) {
+    // A concave "C": the gap between its arms is outside it.
+    auto c = Poly({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}});
+    struct Case { const char* what; eng::Shape a, b; bool overlap; };
+    std::vector<Case> cases = {
+        {"boxes apart", Box({0, 0}, {1, 1}), Box({2, 0}, {1, 1}), false},
+        {"boxes crossing", Box({0, 0}, {1, 1}), Box({0.5f, 0.5f}, {1, 1}), true},
+        {"boxes only touching", Box({0, 0}, {1, 1}), Box({1, 0}, {1, 1}), false},
+        {"box inside box", Box({0, 0}, {4, 4}), Box({0.2f, 0}, {1, 1}), true},
+        {"circle in box", Circle({0, 0}, 0.1f), Box({0, 0}, {2, 2}), true},
+        {"circle near box edge", Circle({1.3f, 0}, 0.4f), Box({0, 0}, {2, 2}), true},
+        {"circle apart", Circle({2, 2}, 0.4f), Box({0, 0}, {2, 2}), false},
+        {"circles", Circle({0, 0}, 1), Circle({1.5f, 0}, 1), true},
+        {"box in the C's gap", c, Box({2.5f, 1.5f}, {0.4f, 0.4f}), false},
+        {"box on the C's arm", c, Box({2.5f, 0.5f}, {0.4f, 0.4f}), true},
+        {"circle in the C's gap", c, Circle({2.5f, 1.5f}, 0.3f), false},
+    };
+    for (auto& k : cases) {
+        EXPECT_EQ(eng::Overlaps(k.a, k.b), k.overlap) << k.what;
+        EXPECT_EQ(eng::Overlaps(k.b, k.a), k.overlap) << k.what << " (swapped)";
+    }
+}
+
+struct Counter : eng::Behaviour<Counter> {
+    std::vector<std::string> hits;
+    int presses = 0;
+    void OnContactBegin(eng::Area&, eng::Area& other) override { hits.push_back(other.gameObject().name); }
+    void OnPressed() override { ++presses; }
+};
+
+struct AreaTest : ::testing::Test {
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    void SetUp() override {
+        auto& cam = s.Create("cam");
+        cam.localPosition = {0, 0, -20};
+        cam.Add<eng::Camera>().orthographicSize = 8;
+    }
+    eng::GameObject& BoxObj(const char* name, eng::Vec3 pos, eng::Vec2 size) {
+        auto& o = s.Create(name);
+        o.localPosition = pos;
+        o.Add<eng::BoxArea>().size = size;
+        o.Add<Counter>();
+        return o;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kStep);
+    }
+};
+
+TEST_F(AreaTest, ContactBeginsOnceOnBothAndAgainAfterReenabling) {
+    auto& a = BoxObj("a", {0, 0, 0}, {1, 1});
+    auto& b = BoxObj("b", {0.5f, 0, 0}, {1, 1});
+    Steps(3);
+    EXPECT_EQ(a.Get<Counter>()->hits, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(b.Get<Counter>()->hits, (std::vector<std::string>{"a"}));
+    b.Get<eng::BoxArea>()->enabled = false;
+    Steps(2);
+    b.Get<eng::BoxArea>()->enabled = true;
+    Steps(2);
+    EXPECT_EQ(a.Get<Counter>()->hits.size(), 2u);
+}
+
+TEST_F(AreaTest, AFastMoverAtTheLargestStepNeverPassesThroughUnseen) {
+    auto& wall = BoxObj("wall", {0, 0, 0}, {0.1f, 4});
+    auto& bullet = BoxObj("bullet", {-5, 0, 0}, {0.1f, 0.1f});
+    engine.Step(kStep);
+    bullet.localPosition = {5, 0, 0};  // 10 units in one frame
+    engine.Step(1.f);                  // capped to the largest step
+    EXPECT_EQ(wall.Get<Counter>()->hits, (std::vector<std::string>{"bullet"}));
+}
+
+TEST_F(AreaTest, ATurningWheelReportsEverySegmentItSweepsInOrder) {
+    // Pointer at the top; a face with 8 wedge segments turning under it.
+    auto& root = s.Create("root");
+    auto& pointer = root.Add<eng::BoxArea>();
+    pointer.size = {0.2f, 0.4f};
+    pointer.offset = {0, 2.8f};
+    auto& rec = root.Add<Counter>();
+    auto& face = s.Create("face", &root);
+    for (int i = 0; i < 8; ++i) {
+        auto& seg = s.Create("seg" + std::to_string(i), &face);
+        auto& poly = seg.Add<eng::PolygonArea>();
+        float mid = (90 - 45 * i) * 3.14159265f / 180;
+        poly.points.push_back({0, 0});
+        for (int k = 0; k <= 4; ++k) {
+            float a = mid - 0.3927f + 0.19635f * k;
+            poly.points.push_back({3 * std::cos(a), 3 * std::sin(a)});
+        }
+    }
+    engine.Step(kStep);
+    ASSERT_EQ(rec.hits, (std::vector<std::string>{"seg0"}));
+    // Turn by 100 degrees per frame: more than two segments each frame.
+    for (int f = 1; f <= 2; ++f) {
+        face.localRotation = 100.f * f;
+        engine.Step(kStep);
+    }
+    // Turning counter-clockwise brings the segments on the right (1, 2, ...) under the top.
+    EXPECT_EQ(rec.hits, (std::vector<std::string>{"seg0", "seg1", "seg2", "seg3", "seg4"}));
+}
+
+TEST_F(AreaTest, PressPicksTheEnabledAreaNearestTheCamera) {
+    auto& back = BoxObj("back", {0, 0, 1}, {2, 2});
+    auto& front = BoxObj("front", {0, 0, -5}, {2, 2});
+    engine.TapWorld({0.2f, 0.2f, 0});
+    Steps(2);
+    EXPECT_EQ(front.Get<Counter>()->presses, 1);
+    EXPECT_EQ(back.Get<Counter>()->presses, 0);
+    front.Get<eng::BoxArea>()->enabled = false;
+    engine.TapWorld({0.2f, 0.2f, 0});
+    Steps(2);
+    EXPECT_EQ(back.Get<Counter>()->presses, 1);
+    engine.TapWorld({5, 5, 0});  // nothing there
+    Steps(2);
+    EXPECT_EQ(back.Get<Counter>()->presses, 1);
+}
+
+TEST_F(AreaTest, UiButtonsClickOnReleaseAndTakeThePress) {
+    auto& under = BoxObj("under", {0, -7, 0}, {20, 4});
+    auto& b = s.Create("spin");
+    auto& r = b.Add<eng::UIRect>();
+    r.anchor = {0.5f, 0};
+    r.position = {0, 200};
+    r.size = {300, 300};
+    int clicks = 0;
+    auto& btn = b.Add<eng::Button>();
+    btn.onClick = [&] { ++clicks; };
+    eng::Vec2 c, sz;
+    ASSERT_TRUE(engine.UiRectOf(b, c, sz));
+    EXPECT_NEAR(c.x, 270, 1e-3);
+    EXPECT_NEAR(c.y, 100, 1e-3);  // 200 reference pixels at half scale
+    engine.input().Tap(c);
+    engine.Step(kStep);
+    EXPECT_EQ(clicks, 0);  // pressed, not yet released
+    engine.Step(kStep);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(under.Get<Counter>()->presses, 0);
+    btn.interactable = false;
+    engine.input().Tap(c);
+    Steps(2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
+    eng::Input in;
+    in.Down(0, {10, 10});
+    in.Move(0, {20, 10});
+    in.Move(0, {40, 10});
+    in.Up(0, {40, 10});
+    std::vector<eng::TouchPhase> phases;
+    std::vector<float> dx;
+    for (int f = 0; f < 5; ++f) {
+        in.BeginFrame(f / 60.0);
+        if (f == 0) EXPECT_TRUE(in.pressedThisFrame());
+        for (auto& t : in.touches()) {
+            phases.push_back(t.phase);
+            dx.push_back(t.deltaPosition.x);
+        }
+    }
+    using P = eng::TouchPhase;
+    EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Moved, P::Moved, P::Ended}));
+    EXPECT_EQ(dx, (std::vector<float>{0, 10, 20, 0}));
+    EXPECT_TRUE(in.Idle());
+}
+
+}  // namespace

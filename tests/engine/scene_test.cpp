@@ -1,0 +1,142 @@
+// Objects, copies and their references, removal and scene-load timing, and
+// the order of the engine's calls.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/engine.h"
+
+namespace {
+
+constexpr float kStep = 1.f / 60;
+
+struct Recorder : eng::Behaviour<Recorder> {
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    void Awake() override { out->push_back(id + ".awake"); }
+    void Start() override { out->push_back(id + ".start"); }
+    void Update() override { out->push_back(id + ".update"); }
+    void LateUpdate() override { out->push_back(id + ".late"); }
+};
+
+struct Panel : eng::Behaviour<Panel> {
+    int value = 0;
+};
+struct CloseButton : eng::Behaviour<CloseButton> {
+    eng::GameObject* panel = nullptr;   // inside the copied tree
+    eng::GameObject* outside = nullptr;  // outside it
+    Panel* panelComp = nullptr;
+    void RemapRefs(const eng::CloneMap& m) override {
+        m.Fix(panel);
+        m.Fix(outside);
+        m.Fix(panelComp);
+    }
+};
+
+TEST(Scene, CallsComeInTheDocumentedOrder) {
+    eng::Engine e;
+    std::vector<std::string> calls;
+    e.RegisterScene("s", [&](eng::Scene& s) {
+        auto& r = s.Create("a").Add<Recorder>();
+        r.out = &calls;
+        r.id = "a";
+    });
+    e.LoadSceneNow("s");
+    e.Step(kStep);
+    e.Step(kStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.start", "a.update", "a.late", "a.update", "a.late"}));
+}
+
+TEST(Scene, CopiesCarryFieldsAndPointIntoThemselves) {
+    eng::Engine e;
+    auto& s = e.scene();
+    auto& outside = s.Create("world");
+    auto& tmpl = s.CreateTemplate("panel");
+    auto& pc = tmpl.Add<Panel>();
+    pc.value = 42;
+    auto& button = s.Create("close", &tmpl);
+    auto& cb = button.Add<CloseButton>();
+    cb.panel = &tmpl;
+    cb.outside = &outside;
+    cb.panelComp = &pc;
+    tmpl.SetActive(false);
+
+    auto& copy = s.Instantiate(tmpl, {0, 8, -0.03f});
+    EXPECT_EQ(copy.name, "panel(Clone)");
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_EQ(copy.Get<Panel>()->value, 42);
+    auto* copiedButton = copy.Child("close")->Get<CloseButton>();
+    EXPECT_EQ(copiedButton->panel, &copy);
+    EXPECT_EQ(copiedButton->panelComp, copy.Get<Panel>());
+    EXPECT_EQ(copiedButton->outside, &outside);
+    EXPECT_EQ(copy.position(), (eng::Vec3{0, 8, -0.03f}));
+    EXPECT_EQ(s.Instantiate(tmpl, {}, nullptr, "named").name, "named");
+    // Templates are never found; copies are when active.
+    EXPECT_EQ(s.Find("panel"), nullptr);
+    copy.SetActive(true);
+    EXPECT_EQ(s.Find("panel(Clone)"), &copy);
+}
+
+TEST(Scene, RemovalAndLoadTakeEffectAtTheEndOfTheFrame) {
+    eng::Engine e;
+    int built = 0;
+    e.RegisterScene("one", [&](eng::Scene& s) {
+        ++built;
+        auto& k = s.Create("keep");
+        s.DontDestroyOnLoad(k);
+        s.Create("gone").tag = "T";
+    });
+    e.RegisterScene("two", [&](eng::Scene& s) { s.Create("fresh"); });
+    e.LoadSceneNow("one");
+    auto* gone = e.scene().Find("gone");
+    e.scene().Destroy(*gone);
+    EXPECT_EQ(e.scene().FindWithTag("T").size(), 1u);
+    e.Step(kStep);
+    EXPECT_EQ(e.scene().Find("gone"), nullptr);
+
+    e.scene().Create("old");
+    e.LoadScene("two");
+    EXPECT_NE(e.scene().Find("old"), nullptr);
+    e.Step(kStep);
+    EXPECT_EQ(e.scene().Find("old"), nullptr);
+    EXPECT_NE(e.scene().Find("fresh"), nullptr);
+    EXPECT_NE(e.scene().Find("keep"), nullptr);
+    EXPECT_EQ(e.sceneName(), "two");
+}
+
+TEST(Scene, WorldAndLocalTransformsAgree) {
+    eng::Engine e;
+    auto& s = e.scene();
+    auto& parent = s.Create("p");
+    parent.localPosition = {1, 2, 3};
+    parent.localRotation = 90;
+    parent.localScale = {2, 2, 1};
+    auto& child = s.Create("c", &parent);
+    child.localPosition = {1, 0, 1};
+    eng::Vec3 w = child.position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.y, 4, 1e-5);
+    EXPECT_NEAR(w.z, 4, 1e-5);
+    child.SetPosition({5, 5, 0});
+    EXPECT_NEAR(child.position().x, 5, 1e-4);
+    EXPECT_NEAR(child.position().y, 5, 1e-4);
+    child.SetRotationZ(30);
+    EXPECT_NEAR(child.localRotation, -60, 1e-4);
+}
+
+TEST(Random, IntegerBoundsAndReversedRanges) {
+    eng::Random r(7);
+    std::set<int> up, down;
+    for (int i = 0; i < 4000; ++i) {
+        up.insert(r.RangeInt(0, 12));
+        down.insert(r.RangeInt(-720, -1500));
+        float f = r.RangeFloat(1, 2);
+        ASSERT_TRUE(f >= 1 && f <= 2);
+    }
+    EXPECT_EQ(*up.begin(), 0);
+    EXPECT_EQ(*up.rbegin(), 11);
+    EXPECT_EQ(*down.rbegin(), -720);
+    EXPECT_GE(*down.begin(), -1499);
+}
+
+}  // namespace
