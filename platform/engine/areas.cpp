@@ -230,7 +230,7 @@ void ContactSystem::Step(Scene& scene) {
             Pose before = it != prev_.end() ? it->second : now;
             prev_[a->uid()] = now;
             if (!a->enabled) continue;
-            Entry e{a, o.get(), before.pos, now.pos, before.scale, now.scale, before.rot, now.rot, 0, 0};
+            Entry e{a, o.get(), before.pos, now.pos, before.scale, now.scale, before.rot, now.rot, 0, 0, 0};
             float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
                                  std::fabs(before.scale.y)});
             e.bound = a->LocalBound() * sc;

@@ -183,7 +183,9 @@ TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
     std::vector<float> dx;
     for (int f = 0; f < 5; ++f) {
         in.BeginFrame(f / 60.0);
-        if (f == 0) EXPECT_TRUE(in.pressedThisFrame());
+        if (f == 0) {
+            EXPECT_TRUE(in.pressedThisFrame());
+        }
         for (auto& t : in.touches()) {
             phases.push_back(t.phase);
             dx.push_back(t.deltaPosition.x);
