@@ -2,6 +2,9 @@
 // when the owner's object is removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/engine.h"
 
 namespace {
@@ -39,9 +42,11 @@ struct Probe : eng::Behaviour<Probe> {
         co_await StartRoutine(Child());
         Mark("parent out");
     }
-    Routine Chain(int depth, int* finished) {
+    Routine Chain(int depth, int* finished, std::vector<uintptr_t>* stack) {
         co_await eng::NextFrame();
-        if (depth > 0) co_await StartRoutine(Chain(depth - 1, finished));
+        if (depth > 0) co_await StartRoutine(Chain(depth - 1, finished, stack));
+        // The resume function's native frame (locals of a routine live on the heap).
+        stack->push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
         ++*finished;
     }
     Routine Forever() {
@@ -100,13 +105,17 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
 }
 
 TEST_F(RoutineTest, DeepNestingUnwindsWithoutGrowingTheStack) {
-    // Far deeper than any cascade; a recursive unwind would overflow here.
+    // Far deeper than any cascade. Every routine of the chain must resume at
+    // the same native stack depth as the innermost one did.
     int finished = 0;
-    constexpr int depth = 20000;
-    probe->StartRoutine(probe->Chain(depth, &finished));
+    std::vector<uintptr_t> stack;
+    constexpr int depth = 3000;
+    probe->StartRoutine(probe->Chain(depth, &finished, &stack));
     for (int i = 0; i < depth + 10 && finished <= depth; ++i) engine.Step(kStep);
     EXPECT_EQ(finished, depth + 1);
     EXPECT_EQ(engine.routines().Count(), 0u);
+    auto [lo, hi] = std::minmax_element(stack.begin(), stack.end());
+    EXPECT_LT(*hi - *lo, 16u * 1024) << "the unwind deepened the stack";
 }
 
 TEST_F(RoutineTest, RemovingTheObjectEndsItsRoutinesAtTheEndOfTheFrame) {
