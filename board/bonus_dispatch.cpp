@@ -1,0 +1,7 @@
+#include "board/grid_gen.h"
+
+namespace game {
+
+eng::Routine GridGen::BonusStage(MatchPass&) { co_return; }
+
+}  // namespace game

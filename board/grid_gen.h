@@ -1,0 +1,150 @@
+// The board controller: owns the 8 x 8 grid of slot-symbol tiles and every
+// routine that changes it. Level start fills a hidden random board and runs
+// MatchCheck, which settles it silently, shows it and slides it into place;
+// from then on every spin of the reels starts a turn of match passes,
+// gravity (Compressor) and refill (FillEmpty), nested until a pass finds no
+// run. EndGame closes the level when the credits are spent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// The state of one MatchCheck pass: the runs it found and the bonus group
+// being handled.
+struct MatchPass {
+    std::vector<eng::GameObject*> hormatch, vermatch;               // tiles of the runs, no tile twice per list
+    std::vector<std::string> counthorbonusmatch, countverbonusmatch;  // distinct bonus group ids
+    int bonuscount = 0;                                             // index of the group being handled
+    std::vector<eng::GameObject*> bonusplaywithhor;                 // tiles of that group
+};
+
+class GridGen : public eng::Behaviour<GridGen> {
+public:
+    // Shared with components that hold no reference to the board.
+    static float gridstartxother;  // x of column 0 once the board is in place
+    static float gridstartyother;  // y of row 0 once the board is in place
+    static int sizexother;
+    static int sizeyother;
+    static std::vector<std::vector<eng::GameObject*>> grid;  // grid[row][column], row 0 at the top
+
+    // Set in the scene unless marked as state.
+    int levelnumber = 1;
+    std::vector<const eng::Sprite*> slots;  // the twelve tile pictures, by kind
+    float gridstartx = 0;                   // state: x of column 0
+    float gridstarty = 0;                   // state: y of row 0
+    int sizex = 8;
+    int sizey = 8;
+    eng::Button* thebutton = nullptr;
+    eng::UIImage* thebuttonimage = nullptr;
+    const eng::Sprite* activespinimage = nullptr;
+    const eng::Sprite* inactivespinimage = nullptr;
+    bool startnomatches = false;  // state: the initial board is settled and in place
+    int ismatches = 0;            // state
+    int compressed = 0;           // state
+    int isfilled = 0;             // state
+    int hasempties = 0;           // state
+    eng::GameObject* blast1 = nullptr;  // burst templates
+    eng::GameObject* blast2 = nullptr;
+    eng::GameObject* blast3 = nullptr;
+    eng::GameObject* coindestroyer = nullptr;  // the coin collector, carries ScoreTracker
+    eng::GameObject* coindrop = nullptr;       // coin template
+    eng::GameObject* scorepoper = nullptr;     // score text template
+    eng::AudioSource* matchburst = nullptr;
+    const eng::AudioClip* matchburstclip1 = nullptr;
+    const eng::AudioClip* matchburstclip2 = nullptr;
+    const eng::AudioClip* matchburstclip3 = nullptr;
+    const eng::AudioClip* matchburstclip4 = nullptr;
+    const eng::AudioClip* matchburstclip5 = nullptr;
+    eng::AudioSource* itemdrop = nullptr;
+    eng::AudioSource* largedrop = nullptr;
+    const eng::AudioClip* dropdownsound = nullptr;
+    const eng::AudioClip* largerdrop = nullptr;
+    const eng::AudioClip* compdropsound = nullptr;
+    bool playonce = false;            // state
+    eng::GameObject* reels = nullptr;  // carries Spinner
+    int matchcascade = 0;             // state
+    int destroyedcount = 0;           // state
+    bool playonevoice = false;        // state
+    eng::AudioSource* voiceover = nullptr;
+    const eng::AudioClip* fantastic = nullptr;
+    const eng::AudioClip* amazing = nullptr;
+    const eng::AudioClip* excellent = nullptr;
+    const eng::AudioClip* marvelous = nullptr;
+    const eng::AudioClip* multiplierspin = nullptr;
+    const eng::AudioClip* scorebonus = nullptr;
+    const eng::AudioClip* freespinbonus = nullptr;
+    const eng::AudioClip* spinagain = nullptr;
+    const eng::AudioClip* chooseagain = nullptr;
+    const eng::AudioClip* rollagain = nullptr;
+    eng::GameObject* wintextplacer = nullptr;
+    eng::GameObject* fantastictext = nullptr;  // praise text templates
+    eng::GameObject* amazingtext = nullptr;
+    eng::GameObject* excellenttext = nullptr;
+    eng::GameObject* marveloustext = nullptr;
+    bool matchgrouper = false;  // state
+    eng::GameObject* spinwheel = nullptr;  // carries PrizeWheelSpinner
+    eng::GameObject* spinwheelbackground = nullptr;
+    eng::GameObject* theactualspinwheel = nullptr;
+    eng::GameObject* wheelselector = nullptr;
+    eng::GameObject* treasurehunt = nullptr;  // carries CreditBonus
+    eng::GameObject* dicegame = nullptr;      // carries FreeSpinBonus
+    bool bonusplay = false;                   // state: a bonus game has the control
+    std::string bonustype;                    // state: "spin", "treasure" or "dice"
+    int bonustypecounterspin = 0;             // state
+    int bonustypecountertreasure = 0;
+    int bonustypecounterdice = 0;
+    int bonuscountrepeatspin = 0;  // state: bonuses of each kind played in this pass
+    int bonuscountrepeattreasure = 0;
+    int bonuscountrepeatdice = 0;
+    eng::GameObject* objectivebox = nullptr;
+    eng::GameObject* levelcompletebanner = nullptr;
+    eng::GameObject* levelfailedbanner = nullptr;
+    eng::GameObject* successscreen = nullptr;
+    eng::GameObject* bronze = nullptr;
+    eng::GameObject* silver = nullptr;
+    eng::GameObject* gold = nullptr;
+    eng::AudioSource* successaudio = nullptr;
+    const eng::AudioClip* successcoinstamp = nullptr;
+    eng::AudioSource* successmusic = nullptr;
+
+    void Start() override;
+
+    // Waiting routines.
+    eng::Routine MatchCheck();
+    eng::Routine Compressor();
+    eng::Routine FillEmpty();
+    eng::Routine StartBox();
+    eng::Routine EndGame();
+    int GridEmptyChecker();
+
+    // The scan of one pass: fills hormatch and vermatch, adds the run points
+    // to the tiles and writes their bonus group ids.
+    void ScanMatches(MatchPass& pass);
+    // Lists the distinct bonus group ids of the board, horizontal then vertical.
+    void ListBonusGroups(MatchPass& pass);
+    // The tiles, mark counters and kind (bonustype) of one group.
+    void GroupKind(MatchPass& pass, const std::string& id, bool horizontal);
+    // The bonus games of a pass's groups, one after another (board/bonus_dispatch.cpp).
+    eng::Routine BonusStage(MatchPass& pass);
+
+    // A new tile of `kind` for cell (row, col), child of the board, stored in the grid.
+    eng::GameObject& MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible);
+    // The id of a bonus group: row and start column (horizontal) or column
+    // and start row (vertical), with a separator so no two groups share one.
+    static std::string GroupId(int line, int start);
+
+    void SetSpinButton(bool enabled);
+
+private:
+    void ResetGroups(MatchPass& pass);
+};
+
+// The twelve tile kinds: symbol every three kinds, mark by kind modulo 3.
+const char* KindSymbol(int kind);
+const char* KindMark(int kind);
+
+}  // namespace game
