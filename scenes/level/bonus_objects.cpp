@@ -1,15 +1,305 @@
 #include "bonus_objects.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bonus/board_marker_on.h"
+#include "bonus/board_value.h"
+#include "bonus/credit_bonus.h"
+#include "bonus/credit_bonus_box.h"
+#include "bonus/free_spin_bonus.h"
+#include "bonus/free_spin_button.h"
+#include "bonus/prize_wheel_spinner.h"
+#include "bonus/wheel_value.h"
+
 namespace game {
 
-BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject&, eng::GameObject&, eng::GameObject&) {
+namespace {
+
+// Tuning values of the three bonus games, named as the fields they feed.
+// Depths: the camera stands at z = -20 looking towards +z; tiles are at 1 and
+// coins at -1, so everything here stands in front of the board.
+
+// Prize wheel.
+constexpr eng::Vec3 kWheelAt{0, 0.6f, -8};
+constexpr float kFaceSize = 6.4f;              // wheel_face, world units
+constexpr int kSegments = 8;
+constexpr int kWheelvalue[kSegments] = {2, 3, 2, 5, 2, 3, 2, 10};  // segment 0 at the top, then clockwise
+constexpr float kSegmentRadius = 3.0f;          // the wedges reach just inside the rim
+constexpr int kSegmentArcPoints = 5;            // points along each wedge's rim arc
+constexpr eng::Vec2 kPointerAreaAt{0, 2.7f};    // on the root, at the top of the face
+constexpr eng::Vec2 kPointerAreaSize{0.04f, 0.5f};  // thin, so it rests in one segment
+constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
+constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};
+constexpr float kBackgroundSize = 10;
+constexpr eng::Vec3 kArrowPivotAt{0, 0, -0.3f};
+constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};       // on the pivot: swings round the rim
+constexpr float kArrowTilt = -90;               // lies along the rim
+constexpr eng::Vec3 kSwipeTextAt{0, -4.0f, -0.4f};
+constexpr const char* kSwipeText = "Swipe to spin!";
+constexpr float kSwipeTextSize = 0.7f;
+// The spin's shape: an ease-out cubic from 0 to 1.
+float SpinCurve(float t) {
+    float u = 1 - t;
+    return 1 - u * u * u;
+}
+
+// Treasure hunt.
+constexpr eng::Vec3 kHuntAt{0, 0.4f, -8.6f};
+constexpr float kHuntBackgroundSize = 10;
+constexpr int kNumberboxes = 5;
+constexpr eng::Vec3 kBoxAt[kNumberboxes] = {
+    {-2.3f, 1.25f, -0.4f}, {0, 1.25f, -0.4f}, {2.3f, 1.25f, -0.4f}, {-1.15f, -1.15f, -0.4f}, {1.15f, -1.15f, -0.4f}};
+constexpr eng::Vec2 kBoxArea{1.5f, 1.5f};
+constexpr eng::Vec3 kLabelAt{0, 0, -0.01f};
+constexpr float kLabelSize = 0.55f;
+constexpr float kOpenSeconds = 0.35f;   // chest_open_0..3
+constexpr float kCloseSeconds = 0.3f;   // the same frames back to chest_closed
+
+// Dice board (the game places the board, veil, marker and button itself).
+constexpr int kMyboardvalue[FreeSpinBonus::kSpaces] = {1, 2, 1, 3, 2, 5, 1, 2, 3};  // spaces 1..9
+constexpr float kSpaceRadius = 0.45f;   // octagon round each space's point
+constexpr float kMarkerRadius = 0.2f;
+constexpr float kRollButtonRadius = 0.6f;
+constexpr eng::Vec3 kBackgrndAt{0, 0, -10.0f};
+constexpr eng::Vec2 kBlockerSize{14, 22};  // takes presses that miss the game's own targets
+constexpr eng::Vec3 kDie1At{-1.5f, -2.82f, -11.8f};
+constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
+constexpr eng::Vec3 kRolledd1At{-1.5f, -2.82f, -11.9f};
+constexpr eng::Vec3 kRolledd2At{1.5f, -2.82f, -11.9f};
+constexpr float kDieRollSeconds = 0.4f;  // one tumble through die_roll_0..5
+constexpr eng::Vec3 kRolledTotalAt{0, -0.9f, -10.5f};
+constexpr float kRolledTotalSize = 1.6f;
+constexpr eng::Color kGold{1.0f, 0.84f, 0.3f, 1};
+
+// Animation clips made here rather than by frame prefix live on this
+// component, so they last as long as the scene.
+struct OwnedClips : eng::Behaviour<OwnedClips> {
+    std::vector<std::shared_ptr<eng::AnimationClip>> clips;
+};
+
+eng::SpriteRenderer& AddSprite(eng::GameObject& o, const eng::Sprite* sp, bool visible) {
+    auto& sr = o.Add<eng::SpriteRenderer>();
+    sr.sprite = sp;
+    sr.visible = visible;
+    return sr;
+}
+
+eng::TextMesh& AddText(eng::GameObject& o, const std::string& text, float size, eng::Color c) {
+    auto& t = o.Add<eng::TextMesh>();
+    t.text = text;
+    t.size = size;
+    t.color = c;
+    t.outline = {0.1f, 0.05f, 0.0f, 0.9f};
+    t.visible = false;
+    return t;
+}
+
+eng::GameObject& Child(eng::Scene& s, const std::string& name, eng::GameObject& parent, eng::Vec3 local) {
+    auto& o = s.Create(name, &parent);
+    o.localPosition = local;
+    return o;
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> WheelSegmentOutline(int i, float radius) {
+    const float pi = 3.14159265358979f;
+    float centre = 90.f - 45.f * static_cast<float>(i);
+    std::vector<eng::Vec2> pts{{0, 0}};
+    // Clockwise from the segment's left edge to its right edge; the fan is
+    // convex because the wedge spans less than 180 degrees.
+    for (int k = 0; k < kSegmentArcPoints; ++k) {
+        float a = (centre + 22.5f - 45.f * static_cast<float>(k) / (kSegmentArcPoints - 1)) * pi / 180.f;
+        pts.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return pts;
+}
+
+int WheelSegmentUnderPointer(float faceRotation) {
+    // The pointer stands straight up, at 90 - faceRotation in the face's own
+    // frame; segment i spans (90 - 45 i) +- 22.5 degrees there.
+    float fromTop = std::fmod(faceRotation + 22.5f, 360.f);
+    if (fromTop < 0) fromTop += 360;
+    return static_cast<int>(fromTop / 45.f) % kSegments;
+}
+
+BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera) {
+    auto& assets = s.engine().assets();
     BonusObjects b;
-    b.spinwheel = &s.Create("SpinWheel");
-    b.spinwheelbackground = &s.Create("SpinWheelBackground");
-    b.theactualspinwheel = &s.Create("WheelFace");
-    b.wheelselector = &s.Create("WheelPointer");
-    b.treasurehunt = &s.Create("TreasureHunt");
-    b.dicegame = &s.Create("DiceGame");
+
+    // ---- Prize wheel -------------------------------------------------------
+    auto& wheel = s.Create("SpinWheel");
+    wheel.localPosition = kWheelAt;
+    auto& spinner = wheel.Add<PrizeWheelSpinner>();
+    auto& pointerArea = wheel.Add<eng::BoxArea>();
+    pointerArea.offset = kPointerAreaAt;
+    pointerArea.size = kPointerAreaSize;
+    pointerArea.enabled = false;
+
+    auto& background = Child(s, "SpinWheelBackground", wheel, kBackgroundAt);
+    AddSprite(background, assets.sprite("wheel_background"), false).size = {kBackgroundSize, kBackgroundSize};
+    auto& wheelBlocker = background.Add<eng::BoxArea>();
+    wheelBlocker.size = {kBlockerSize.x, kBlockerSize.y};
+    wheelBlocker.enabled = false;
+
+    auto& face = Child(s, "theactualspinner", wheel, {0, 0, 0});
+    AddSprite(face, assets.sprite("wheel_face"), false).size = {kFaceSize, kFaceSize};
+    for (int i = 0; i < kSegments; ++i) {
+        auto& seg = Child(s, "WheelSegment" + std::to_string(i), face, {0, 0, 0});
+        seg.tag = "WheelValue";
+        auto& area = seg.Add<eng::PolygonArea>();
+        area.points = WheelSegmentOutline(i, kSegmentRadius);
+        area.enabled = false;
+        seg.Add<WheelValue>().wheelvalue = kWheelvalue[i];
+    }
+
+    auto& pointer = Child(s, "WheelPointer", wheel, kPointerSpriteAt);
+    AddSprite(pointer, assets.sprite("wheel_pointer"), false);
+
+    auto& pivot = Child(s, "swipetospinarrow", wheel, kArrowPivotAt);
+    auto& arrow = Child(s, "swipetospinactualarrow", pivot, kArrowAt);
+    arrow.localRotation = kArrowTilt;
+    AddSprite(arrow, assets.sprite("swipe_arrow"), false);
+
+    auto& swipe = Child(s, "swipetext", wheel, kSwipeTextAt);
+    AddText(swipe, kSwipeText, kSwipeTextSize, kGold);
+
+    spinner.animationcurve = SpinCurve;
+    spinner.theactualspinner = &face;
+    spinner.gridgen = &board;
+    spinner.swipetospinarrow = &pivot;
+    spinner.swipetospinactualarrow = &arrow;
+    spinner.swipetext = &swipe;
+
+    b.spinwheel = &wheel;
+    b.spinwheelbackground = &background;
+    b.theactualspinwheel = &face;
+    b.wheelselector = &pointer;
+
+    // ---- Treasure hunt -----------------------------------------------------
+    auto& hunt = s.Create("TreasureHunt");
+    hunt.localPosition = kHuntAt;
+    auto& credit = hunt.Add<CreditBonus>();
+    auto& clips = hunt.Add<OwnedClips>();
+    const eng::AnimationClip* open = assets.animation("chest_open", "chest_open", 4, kOpenSeconds, false);
+    auto close = std::make_shared<eng::AnimationClip>();
+    close->name = "chest_close";
+    close->length = kCloseSeconds;
+    for (int k = 3; k >= 0; --k) close->frames.push_back(assets.sprite("chest_open_" + std::to_string(k)));
+    close->frames.push_back(assets.sprite("chest_closed"));
+    clips.clips.push_back(close);
+
+    auto& huntBack = Child(s, "HuntBackground", hunt, {0, 0, 0});
+    AddSprite(huntBack, assets.sprite("hunt_background"), false).size = {kHuntBackgroundSize, kHuntBackgroundSize};
+    auto& huntBlocker = huntBack.Add<eng::BoxArea>();
+    huntBlocker.size = {kBlockerSize.x, kBlockerSize.y};
+    huntBlocker.enabled = false;
+    credit.huntbackground = &huntBack;
+    credit.numberboxes = kNumberboxes;
+
+    for (int i = 0; i < kNumberboxes; ++i) {
+        auto& box = Child(s, "TreasureBox" + std::to_string(i + 1), hunt, kBoxAt[i]);
+        AddSprite(box, assets.sprite("chest_closed"), false);
+        auto& area = box.Add<eng::BoxArea>();
+        area.size = kBoxArea;
+        area.enabled = false;
+        auto& an = box.Add<eng::Animator>();
+        an.states = {{"openit", open}, {"closeit", close.get()}};
+        box.Add<CreditBonusBox>().thecreditbonuscontroller = &hunt;
+        auto& label = Child(s, "BoxValue", box, kLabelAt);
+        AddText(label, "", kLabelSize, eng::Color::White());
+        credit.theboxes.push_back(&box);
+    }
+    b.treasurehunt = &hunt;
+
+    // ---- Dice board --------------------------------------------------------
+    auto& dice = s.Create("DiceGame");
+    auto& fsb = dice.Add<FreeSpinBonus>();
+
+    auto& semiback = Child(s, "semiback", dice, {0, 0, -10.06f});
+    AddSprite(semiback, assets.sprite("dice_backdrop"), false);
+    auto& backgrnd = Child(s, "backgrnd", dice, kBackgrndAt);
+    AddSprite(backgrnd, assets.sprite("dice_background"), false);
+    auto& diceBlocker = backgrnd.Add<eng::BoxArea>();
+    diceBlocker.size = kBlockerSize;
+    diceBlocker.enabled = false;
+
+    auto& diceboard = Child(s, "diceboard", dice, {0, 0, -10.03f});
+    AddSprite(diceboard, assets.sprite("dice_board"), false);
+    for (int k = 0; k < FreeSpinBonus::kSpaces; ++k) {
+        eng::Vec3 p = FreeSpinBonus::kSpacePoints[k];
+        auto& space = Child(s, "BoardSpace" + std::to_string(k + 1), diceboard, {p.x, p.y, 0});
+        space.tag = "BoardValue";
+        auto& area = space.Add<eng::PolygonArea>();
+        for (int v = 0; v < 8; ++v) {
+            float a = (22.5f + 45.f * static_cast<float>(v)) * 3.14159265f / 180.f;
+            area.points.push_back({kSpaceRadius * std::cos(a), kSpaceRadius * std::sin(a)});
+        }
+        area.enabled = false;
+        space.Add<BoardValue>().myboardvalue = kMyboardvalue[k];
+    }
+
+    auto& marker = Child(s, "diceboardmrkr", dice, FreeSpinBonus::kSpacePoints[0]);
+    AddSprite(marker, assets.sprite("dice_marker"), false);
+    auto& markerArea = marker.Add<eng::CircleArea>();
+    markerArea.radius = kMarkerRadius;
+    markerArea.enabled = false;
+    marker.Add<BoardMarkerOn>();
+
+    auto& roll = Child(s, "rollbtn", dice, {0, -7.15f, -10.07f});
+    AddSprite(roll, assets.sprite("roll_button_ready"), false);
+    auto& rollArea = roll.Add<eng::CircleArea>();
+    rollArea.radius = kRollButtonRadius;
+    rollArea.enabled = false;
+    auto& rollBtn = roll.Add<FreeSpinButton>();
+    rollBtn.btnina = assets.sprite("roll_button_spent");
+    rollBtn.freespincontroller = &dice;
+    rollBtn.gridgen = &board;
+
+    const eng::AnimationClip* tumble = assets.animation("die_roll", "die_roll", 6, kDieRollSeconds, true);
+    const eng::AnimationClip* still = assets.animation("die_still", "die_roll", 1, kDieRollSeconds, false);
+    auto makeDie = [&](const std::string& name, eng::Vec3 at, const std::string& play, const std::string& stop) {
+        auto& d = Child(s, name, dice, at);
+        AddSprite(d, assets.sprite("die_roll_0"), false);
+        auto& an = d.Add<eng::Animator>();
+        an.states = {{play, tumble}, {stop, still}};
+        an.enabled = false;
+        return &d;
+    };
+    auto* dice1 = makeDie("dice1", kDie1At, "playitd1", "stopitd1");
+    auto* dice2 = makeDie("dice2", kDie2At, "playitd2", "stopitd2");
+
+    auto& rolledd1 = Child(s, "rolledd1", dice, kRolledd1At);
+    AddSprite(rolledd1, assets.sprite("die_face_1"), false);
+    auto& rolledd2 = Child(s, "rolledd2", dice, kRolledd2At);
+    AddSprite(rolledd2, assets.sprite("die_face_1"), false);
+    auto& total = Child(s, "rolledtotaltext", dice, kRolledTotalAt);
+    AddText(total, "", kRolledTotalSize, kGold);
+
+    auto& audio = dice.Add<eng::AudioSource>();
+
+    fsb.semiback = &semiback;
+    fsb.backgrnd = &backgrnd;
+    fsb.diceboard = &diceboard;
+    fsb.dice1 = dice1;
+    fsb.dice2 = dice2;
+    fsb.rollbtn = &roll;
+    fsb.rollact = assets.sprite("roll_button_ready");
+    fsb.diceboardmrkr = &marker;
+    fsb.thecamera = camera.Get<eng::Camera>();
+    for (int f = 1; f <= 6; ++f) fsb.largedice.push_back(assets.sprite("die_face_" + std::to_string(f)));
+    fsb.rolledd1 = &rolledd1;
+    fsb.rolledd2 = &rolledd2;
+    fsb.rolledtotaltext = &total;
+    fsb.markermoveaudio = &audio;
+    fsb.movecompletesound = assets.clip("marker_step");
+    fsb.dicerollsound = assets.clip("dice_roll");
+    fsb.spinscoretracker = &reels;
+    b.dicegame = &dice;
+
     return b;
 }
 

@@ -1,6 +1,8 @@
 // The bonus games of the level scene: prize wheel, treasure hunt, dice board.
 #pragma once
 
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -17,5 +19,11 @@ struct BonusObjects {
 // Builds the three games in the level scene. `board` carries GridGen, `reels`
 // carries Spinner; `camera` is the main camera object.
 BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera);
+
+// The wheel's layout: the outline of segment i (0 at the top, then
+// clockwise) in the face's frame, and the segment under the pointer when the
+// face stands at `faceRotation` degrees.
+std::vector<eng::Vec2> WheelSegmentOutline(int i, float radius);
+int WheelSegmentUnderPointer(float faceRotation);
 
 }  // namespace game

@@ -1,0 +1,3 @@
+#include "bonus/board_value.h"
+
+// BoardValue is a plain value holder; the marker reads it on contact.

@@ -1,0 +1,18 @@
+#include "bonus/free_spin_button.h"
+
+#include "board/grid_gen.h"
+#include "bonus/free_spin_bonus.h"
+
+namespace game {
+
+void FreeSpinButton::OnPressed() {
+    auto* g = gridgen ? gridgen->Get<GridGen>() : nullptr;
+    if (!canroll || !g || !g->bonusplay || g->bonustype != "dice") return;
+    Log("Rolled");
+    canroll = false;
+    if (auto* sr = gameObject().Get<eng::SpriteRenderer>()) sr->sprite = btnina;
+    if (freespincontroller)
+        if (auto* c = freespincontroller->Get<FreeSpinBonus>()) c->rolled = true;
+}
+
+}  // namespace game

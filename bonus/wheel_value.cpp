@@ -1,0 +1,3 @@
+#include "bonus/wheel_value.h"
+
+// WheelValue is a plain value holder; the wheel reads it on contact.
