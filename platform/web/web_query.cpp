@@ -1,0 +1,20 @@
+// The page's window into the game for the browser tests:
+// Module.reelmatchQuery(what, arg) in the page (see web/index.html) calls
+// this and parses the JSON (inspect.h lists the questions).
+#include <emscripten.h>
+
+#include <string>
+
+#include "inspect.h"
+#include "web_app.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* reelmatch_query(const char* what, const char* arg) {
+    static std::string answer;
+    eng::web::WebApp* a = eng::web::g_app;
+    if (!a || !a->engine) {
+        answer = "{\"error\":\"the game has not started\"}";
+    } else {
+        answer = eng::web::Inspect(*a->engine, what ? what : "", arg ? arg : "", a->cssWidth, a->cssHeight);
+    }
+    return answer.c_str();
+}

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into build-web/:
+#   reelmatch.js, reelmatch.wasm     the game (emscripten, WebGL 1, OpenAL on Web Audio)
+#   reelmatch.data, reelmatch.data.js  the assets it loads (sprites, sounds, fonts)
+#   index.html, manifest.webmanifest, sw.js, icons/   the page, stamped with the build's version
+#   *.gz                             gzip copies that tools/serve_web.py sends to browsers that take them
+# Usage: tools/build_web.sh [--clean]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-web
+
+if [ "${1:-}" = "--clean" ]; then rm -rf "$out"; shift; fi
+if [ $# -gt 0 ]; then echo "build_web.sh: unknown option '$1' (only --clean)" >&2; exit 2; fi
+
+for tool in em++ emcmake python3 gzip; do
+  command -v "$tool" >/dev/null || { echo "build_web.sh: '$tool' is missing; run tools/deps.sh all" >&2; exit 1; }
+done
+[ -d /usr/include/stb ] || { echo "build_web.sh: the stb headers are missing (libstb-dev); run tools/deps.sh" >&2; exit 1; }
+
+# Debian's emscripten runs its JS tools with a node that cannot see Debian's
+# node modules without this.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+mkdir -p "$out/cmake" "$out/include"
+# Only stb from /usr/include: the rest of it is the native system's.
+ln -sfn /usr/include/stb "$out/include/stb"
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
+  emcmake cmake -S platform/web -B "$out/cmake" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DSTB_INCLUDE="$out/include" >/dev/null
+fi
+cmake --build "$out/cmake" -j "$jobs"
+
+# The assets the game loads, and nothing else (no sources, no licences of
+# authoring tools): sprites with their manifest, sounds, fonts with licences.
+stage=$out/stage
+rm -rf "$stage"
+mkdir -p "$stage/assets"
+for d in sprites sounds fonts; do
+  [ -d "assets/$d" ] || continue
+  mkdir -p "$stage/assets/$d"
+  find "assets/$d" -maxdepth 1 -type f \( -name '*.png' -o -name '*.ogg' -o -name '*.ttf' -o -name '*.otf' \
+       -o -name 'manifest.txt' -o -iname '*licen[cs]e*' -o -iname 'OFL*' \) -exec cp {} "$stage/assets/$d/" \;
+done
+python3 /usr/share/emscripten/tools/file_packager.py "$out/reelmatch.data" --preload "$stage/assets@/assets" \
+  --js-output="$out/reelmatch.data.js" >/dev/null
+
+cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"
+
+# Version: the digest of everything the page loads.
+version=$(cat "$out/reelmatch.js" "$out/reelmatch.wasm" "$out/reelmatch.data" "$out/reelmatch.data.js" \
+          web/index.html web/sw.js web/manifest.webmanifest | sha256sum | cut -c1-12)
+
+mkdir -p "$out/icons"
+icons=()
+for i in 192 512 180 64 32; do
+  if [ -f "assets/icons/icon_$i.png" ]; then
+    cp "assets/icons/icon_$i.png" "$out/icons/"
+    icons+=("icons/icon_$i.png")
+  fi
+done
+[ ${#icons[@]} -gt 0 ] || echo "build_web.sh: no icons under assets/icons yet; the page has none" >&2
+
+sed "s/__VERSION__/$version/g" web/index.html > "$out/index.html"
+cp web/manifest.webmanifest "$out/manifest.webmanifest"
+python3 - "$out/sw.js" "$version" "${icons[@]}" <<'EOF'
+import json, re, sys
+out, version, icons = sys.argv[1], sys.argv[2], sys.argv[3:]
+text = open("web/sw.js").read().replace("__VERSION__", version)
+shell = ["./", "index.html", "manifest.webmanifest"] + icons
+text, n = re.subn(r"const SHELL = \[[^\]]*\];", "const SHELL = " + json.dumps(shell) + ";", text)
+if n != 1:
+    sys.exit("build_web.sh: web/sw.js has no 'const SHELL = [...]' line to fill in")
+open(out, "w").write(text)
+EOF
+echo "$version" > "$out/VERSION"
+
+for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js index.html sw.js manifest.webmanifest; do
+  gzip -9 -n -k -f "$out/$f"
+done
+
+echo "build-web/ ready (version $version):"
+for f in reelmatch.wasm reelmatch.js reelmatch.data reelmatch.data.js index.html; do
+  printf '  %-18s %9d bytes  %9d gzip\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")"
+done

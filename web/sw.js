@@ -1,0 +1,47 @@
+// Reelmatch's service worker: keeps this build's files in a cache named after
+// the build, serves them from there first, so a second visit starts with no
+// network, and drops the caches of older builds once this one takes over.
+"use strict";
+const VERSION = "__VERSION__";
+const CACHE = "reelmatch-" + VERSION;
+// The build's files (the build fills in the icons it has); the game's own
+// files carry "?v=<version>".
+const SHELL = ["./", "index.html", "manifest.webmanifest"];
+const VERSIONED = ["reelmatch.js", "reelmatch.wasm", "reelmatch.data", "reelmatch.data.js"];
+
+self.addEventListener("install", (event) => {
+  const urls = SHELL.concat(VERSIONED.map((f) => f + "?v=" + VERSION));
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(urls.map((u) => new Request(u, {cache: "reload"}))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith("reelmatch-") && k !== CACHE)
+                                      .map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener("fetch", (event) => {
+  const req = event.request;
+  if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
+  // The page itself, whatever its options ("?seed=3&autoplay=1"), is the cached page.
+  const navigation = req.mode === "navigate";
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    const hit = navigation ? await cache.match("index.html") : await cache.match(req);
+    if (hit) return hit;
+    try {
+      const res = await fetch(req);
+      if (res.ok && !navigation && new URL(req.url).searchParams.get("v") === VERSION) cache.put(req, res.clone());
+      return res;
+    } catch (err) {
+      const page = navigation ? await cache.match("./") : null;
+      if (page) return page;
+      throw err;
+    }
+  })());
+});
