@@ -38,6 +38,7 @@ if ! sox -h 2>/dev/null | grep -q 'AUDIO FILE FORMATS:.* ogg'; then
     exit 2
 fi
 
+export PYTHONDONTWRITEBYTECODE=1
 work="$(mktemp -d "${TMPDIR:-/tmp}/reelmatch-audio.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/out"

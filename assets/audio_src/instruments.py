@@ -99,10 +99,12 @@ def synth_bass(f, gate, vel, rng):
     n = ns(dur)
     ph = phase_track(n, f)
     coeffs = _limit_harmonics(f, [1.0 / h for h in range(1, 17)])
-    bright = [0.15 + 0.6 * math.exp(-i / (0.06 * SR)) for i in range(n)]
+    # the filter never closes fully: upper harmonics keep the line audible
+    # on small speakers that cannot play the fundamental
+    bright = [0.62 + 0.3 * math.exp(-i / (0.07 * SR)) for i in range(n)]
     saw = _sum_harmonics(ph, coeffs, bright)
     sub = [math.sin(TAU * p) for p in ph]
-    y = [0.55 * a + 0.6 * b for a, b in zip(saw, sub)]
+    y = [0.6 * a + 0.45 * b for a, b in zip(saw, sub)]
     env = env_adsr(n, 0.003, 0.15, 0.75, 0.04, gate)
     y = mul(y, env)
     return scale(y, 0.8 * (0.6 + 0.4 * vel))
@@ -120,14 +122,17 @@ def lead(f, gate, vel, rng):
         coeffs.append(a)
     table = harmonic_table(_limit_harmonics(f, coeffs))
     y = [0.0] * n
-    for cents in (-6.0, 6.0):
+    # a quieter, slightly sharp second oscillator thickens the tone without
+    # the deep beating two equal ones would give
+    for cents, amp, offset in ((0.0, 1.0, 0.0), (7.0, 0.35, 0.37)):
         ff = f * 2.0 ** (cents / 1200.0)
         ph = phase_track(n, ff, vib_rate=5.4, vib_depth=0.004, vib_delay=0.18,
                          scoop=0.01, scoop_tau=0.02)
-        y = [a + b for a, b in zip(y, table_osc(table, ph))]
+        osc = table_osc(table, [p + offset for p in ph])
+        y = [a + amp * b for a, b in zip(y, osc)]
     env = env_adsr(n, 0.006, 0.12, 0.7, 0.07, gate)
     y = mul(y, env)
-    return scale(y, 0.55 * (0.6 + 0.4 * vel))
+    return scale(y, 0.7 * (0.6 + 0.4 * vel))
 
 
 def brass(f, gate, vel, rng):
@@ -166,10 +171,10 @@ def pad(f, gate, vel, rng):
     coeffs = [a / (1.0 + (h * f / 1800.0) ** 2) for h, a in enumerate(coeffs, start=1)]
     table = harmonic_table(_limit_harmonics(f, coeffs))
     y = [0.0] * n
-    for cents in (-9.0, 0.0, 8.0):
+    for cents, amp in ((-9.0, 0.6), (0.0, 1.0), (8.0, 0.6)):
         ph = phase_track(n, f * 2.0 ** (cents / 1200.0), vib_rate=4.6, vib_depth=0.002)
         start = rng.random()
-        y = [a + b for a, b in zip(y, table_osc(table, [p + start for p in ph]))]
+        y = [a + amp * b for a, b in zip(y, table_osc(table, [p + start for p in ph]))]
     env = env_adsr(n, 0.12, 0.3, 0.85, 0.3, gate)
     return scale(mul(y, env), 0.3 * vel)
 

@@ -99,7 +99,7 @@ def match_burst(level):
         y = pop(rng, 0.55 + 0.05 * level)
         for k, st in enumerate(steps):
             last = k == len(steps) - 1
-            tau = 0.28 if last else 0.16
+            tau = 0.2 if last else 0.14
             amp = 0.55 + 0.45 * k / max(1, len(steps) - 1)
             note = chime(hz(root + st), length, bright=0.7 + 0.1 * level, tau=tau,
                          detune_cents=7.0 if level >= 3 else 0.0)
@@ -112,17 +112,25 @@ def match_burst(level):
     return make
 
 
+def tile_body(rng, f=380.0, amp=1.0):
+    """Hollow resonance of a plastic tile: carries the thud on small speakers."""
+    return decaying_partials(0.12, f * (0.97 + 0.06 * rng.random()),
+                             [(1.0, 0.5 * amp, 0.022), (2.08, 0.22 * amp, 0.014)], attack=0.0006)
+
+
 def drop_small(rng):
-    y = thud(190.0, 105.0, 0.035, 0.8, 0.15)
-    add(y, knock(rng, 620.0, 0.6))
+    y = thud(190.0, 105.0, 0.025, 0.45, 0.15)
+    add(y, knock(rng, 620.0, 0.9))
+    add(y, tile_body(rng, 380.0, 0.7))
     return onepole_lp(y, 5000.0)
 
 
 def drop_large(rng):
-    y = thud(150.0, 68.0, 0.07, 0.7, 0.25)
+    y = thud(150.0, 68.0, 0.06, 0.5, 0.25)
     for k, (t, a) in enumerate(((0.0, 1.0), (0.024, 0.8), (0.047, 0.7), (0.074, 0.55))):
-        add_t(y, thud(200.0 - 12 * k, 105.0, 0.03, 0.5), t, a)
-        add_t(y, knock(rng, 560.0 + 45.0 * k + 30 * rng.random(), 0.55), t, a)
+        add_t(y, thud(200.0 - 12 * k, 105.0, 0.025, 0.3), t, a)
+        add_t(y, knock(rng, 560.0 + 45.0 * k + 30 * rng.random(), 0.75), t, a)
+        add_t(y, tile_body(rng, 340.0 + 25.0 * k, 0.6), t, a)
     return onepole_lp(y, 5000.0)
 
 
@@ -131,7 +139,8 @@ def drop_compress(rng):
     env = [math.sin(math.pi * i / n) ** 2 for i in range(n)]
     whff = onepole_lp(mul(noise(n, rng), env), 900.0)
     y = scale(whff, 0.3)
-    add_t(y, thud(125.0, 78.0, 0.05, 0.6, 0.2), 0.025)
+    add_t(y, thud(125.0, 78.0, 0.04, 0.45, 0.2), 0.025)
+    add_t(y, tile_body(rng, 300.0, 0.8), 0.025)
     add_t(y, knock(rng, 900.0, 0.16, 0.008), 0.075)
     add_t(y, knock(rng, 980.0, 0.1, 0.008), 0.112)
     return onepole_lp(y, 4500.0)
@@ -189,9 +198,11 @@ def spin(variant):
 
 
 def reel_stop(rng):
-    y = thud(170.0, 72.0, 0.045, 0.9, 0.2)
+    y = thud(170.0, 72.0, 0.04, 0.6, 0.2)
     clack = biquad(noise_burst(0.04, 0.004, rng), "bp", 1600.0, 1.2)
-    add(y, clack, 0, 0.7)
+    add(y, clack, 0, 0.9)
+    add(y, decaying_partials(0.2, 430.0, [(1.0, 0.45, 0.03), (2.1, 0.25, 0.02), (3.3, 0.1, 0.012)],
+                             attack=0.0006))
     latch = biquad(noise_burst(0.02, 0.0018, rng), "bp", 3000.0, 1.5)
     add_t(y, latch, 0.012, 0.3)
     add(y, decaying_partials(0.2, 1.0, [(1130.0, 0.12, 0.05), (2870.0, 0.05, 0.03)], attack=0.0006))
@@ -229,7 +240,7 @@ def target_achieved(rng):
     y = []
     pickup = (("G4", 0.0), ("C5", 0.1), ("E5", 0.2))
     for name, t in pickup:
-        add_t(y, ins.brass(hz(name), 0.085, 0.9, rng), t, 0.8)
+        add_t(y, ins.brass(hz(name), 0.085, 1.0, rng), t, 1.3)
     add_t(y, ins.brass(hz("G5"), 0.72, 1.0, rng), 0.3, 0.9)
     for name in ("C4", "E4", "G4", "C5"):
         add_t(y, ins.brass(hz(name), 0.66, 0.8, rng), 0.3, 0.45)
@@ -345,7 +356,7 @@ def map_coin(rng):
 CLIPS = {}
 for _lv in range(1, 6):
     CLIPS["match_burst_%d" % _lv] = (match_burst(_lv), [0.4, 0.48, 0.55, 0.62, 0.7][_lv - 1],
-                                     -3.0 + 0.3 * _lv, ROOM_MID, 0.08, 3)
+                                     -3.0 + 0.3 * _lv, ROOM_MID, 0.15, 3)
 CLIPS.update({
     "drop_small": (drop_small, 0.15, -5.0, ROOM_SMALL, 0.03, 3),
     "drop_large": (drop_large, 0.25, -3.0, ROOM_SMALL, 0.05, 3),
@@ -359,12 +370,12 @@ CLIPS.update({
     "coin_large": (coin_large, 0.5, -2.0, ROOM_MID, 0.1, 3),
     "target_achieved": (target_achieved, 1.2, -1.5, ROOM_HALL, 0.25, 3),
     "medal_stamp": (medal_stamp, 0.4, -2.0, ROOM_MID, 0.08, 3),
-    "button_click": (button_click, 0.12, -6.0, None, 0.02, 3),
-    "select": (select, 0.15, -7.0, ROOM_SMALL, 0.03, 3),
+    "button_click": (button_click, 0.12, -4.0, None, 0.02, 3),
+    "select": (select, 0.15, -10.0, ROOM_SMALL, 0.03, 3),
     "swoosh": (swoosh, 0.35, -6.0, None, 0.03, 3),
     "dice_roll": (dice_roll, 1.0, -3.0, ROOM_SMALL, 0.06, 3),
     "marker_step": (marker_step, 0.15, -6.0, ROOM_SMALL, 0.03, 3),
-    "map_coin": (map_coin, 0.3, -4.0, ROOM_SMALL, 0.05, 3),
+    "map_coin": (map_coin, 0.3, -7.0, ROOM_SMALL, 0.05, 3),
 })
 
 
