@@ -1,4 +1,5 @@
-// The points a tile pays when it is cleared.
+// The points a tile pays when it is cleared: 0 when the tile is made, raised
+// by the match scan and the prize wheel, carried off by the tile's coin.
 #pragma once
 
 #include "engine/engine.h"
@@ -8,7 +9,6 @@ namespace game {
 class SlotValue : public eng::Behaviour<SlotValue> {
 public:
     int myscoreisvalue = 0;
-    void Start() override { myscoreisvalue = 0; }
 };
 
 }  // namespace game

@@ -38,7 +38,12 @@ public:
     bool canselect = false;          // state: tile taps choose a strip
     bool freespin = false;           // state: presses cost no credits
     eng::GameObject* freespins = nullptr;  // carries FreeSpinBonus
-    const eng::Material* masker = nullptr; // the strips' drawing material "Masker"
+    // The strips' drawing material "Masker": clips them to the three cells
+    // around the reel set (the scene sets clipTo and clipSize).
+    eng::Material maskermaterial{"Masker", nullptr, {3, 1}};
+    const eng::Material* masker = nullptr;  // what the strips use; maskermaterial unless set
+
+    void Awake() override;
 
     void Start() override;
     void Update() override;

@@ -1,13 +1,338 @@
+// The level scene "casino_level_1": the board, the reel set, the coin
+// collector with the score tracker, labels, progress bar, spin button,
+// objective panel, banners, success screen, the effect templates and the
+// bonus games. Every tuning value is in level_values.h.
+#include <sstream>
+
 #include "../scenes.h"
+#include "board/grid_gen.h"
+#include "effects/burst_destroyer.h"
+#include "level_values.h"
+#include "reels/spinner.h"
+#include "scenes/level/bonus_objects.h"
+#include "scenes/level/navigation.h"
+#include "scoring/coin_drop_destroyer.h"
+#include "scoring/score_text_pop.h"
+#include "scoring/score_tracker.h"
+#include "scoring/win_text_scaler.h"
 
 namespace game {
 
-void BuildLevel(eng::Scene& s) {
-    auto& cam = s.Create("Main Camera");
-    cam.localPosition = {0, 0, -20};
-    cam.Add<eng::Camera>().orthographicSize = 8;
+namespace {
+
+using namespace level;
+
+constexpr eng::Color kGold{1.f, 0.84f, 0.3f, 1};
+constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
+constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
+
+const char* const kTileSprites[12] = {"tile_seven_spin", "tile_seven_treasure", "tile_seven_dice",
+                                      "tile_bar_spin",   "tile_bar_treasure",   "tile_bar_dice",
+                                      "tile_bell_spin",  "tile_bell_treasure",  "tile_bell_dice",
+                                      "tile_gem_spin",   "tile_gem_treasure",   "tile_gem_dice"};
+
+eng::GameObject& Make(eng::Scene& s, const std::string& name, eng::Vec3 pos, eng::GameObject* parent = nullptr) {
+    auto& o = s.Create(name, parent);
+    o.localPosition = pos;
+    return o;
 }
 
-void RegisterTemplates(eng::Engine&) {}
+eng::SpriteRenderer& Sprite(eng::GameObject& o, const std::string& sprite) {
+    auto& sr = o.Add<eng::SpriteRenderer>();
+    sr.sprite = o.scene().engine().assets().sprite(sprite);
+    return sr;
+}
+
+eng::AudioSource& Source(eng::GameObject& o, const std::string& clip = {}, float volume = 1) {
+    auto& a = o.Add<eng::AudioSource>();
+    if (!clip.empty()) a.clip = o.scene().engine().assets().clip(clip);
+    a.volume = volume;
+    return a;
+}
+
+eng::TextLabel& Label(eng::Scene& s, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                      float fontSize, eng::Color color, eng::GameObject* parent = nullptr) {
+    auto& o = s.Create(name, parent);
+    auto& r = o.Add<eng::UIRect>();
+    r.anchor = anchor;
+    r.position = pos;
+    r.size = size;
+    auto& l = o.Add<eng::TextLabel>();
+    l.fontSize = fontSize;
+    l.color = color;
+    return l;
+}
+
+std::string Number(float v) {
+    std::ostringstream t;
+    t.precision(7);
+    t << v;
+    return t.str();
+}
+
+eng::GameObject& BurstTemplate(eng::Scene& s, const std::string& name, const std::string& frames) {
+    auto& a = s.engine().assets();
+    auto& t = s.CreateTemplate(name);
+    auto& sr = t.Add<eng::SpriteRenderer>();
+    sr.sprite = a.sprite(frames + "_0");
+    auto* clip = a.animation(name, frames, 6, kBurstSeconds, false);
+    t.Add<eng::Animator>().idle = clip;
+    auto& sparks = t.Add<eng::ParticleSystem>();
+    sparks.sprite = a.sprite("spark");
+    sparks.startLifetime = kBurstSeconds;
+    sparks.count = 10;
+    sparks.startSpeed = 2.5f;
+    sparks.color = kGold;
+    t.Add<BurstDestroyer>().anim = clip;
+    return t;
+}
+
+eng::GameObject& PraiseTemplate(eng::Scene& s, const std::string& name, const std::string& sprite) {
+    auto& t = s.CreateTemplate(name);
+    t.localScale = {kPraiseRootScale, kPraiseRootScale, 1};
+    t.Add<WinTextScaler>();
+    auto& art = s.Create(name + "_art", &t);
+    art.localScale = {kPraiseArtScale, kPraiseArtScale, 1};
+    Sprite(art, sprite);
+    return t;
+}
+
+}  // namespace
+
+void BuildLevel(eng::Scene& s) {
+    auto& a = s.engine().assets();
+
+    auto& cam = Make(s, "Main Camera", kCameraPosition);
+    auto& camera = cam.Add<eng::Camera>();
+    camera.orthographicSize = orthographicSize;
+    camera.fitWidth = fitWidth;
+    camera.background = kDark;
+
+    Sprite(Make(s, "Background", {0, 0, kBackgroundDepth}), "level_background");
+
+    // The board.
+    auto& board = Make(s, "Board", kBoardStart);
+    auto& g = board.Add<GridGen>();
+    g.levelnumber = levelnumber;
+    g.sizex = sizex;
+    g.sizey = sizey;
+    for (auto* name : kTileSprites) g.slots.push_back(a.sprite(name));
+    auto& music = Source(board, "music_level", kMusicVolume);
+    music.loop = true;
+    music.playOnAwake = true;
+    Sprite(Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board), "board_frame");
+
+    // Sounds of the board.
+    auto& sounds = Make(s, "LevelSounds", {0, 0, 0});
+    g.matchburst = &Source(sounds);
+    g.matchburstclip1 = a.clip("match_burst_1");
+    g.matchburstclip2 = a.clip("match_burst_2");
+    g.matchburstclip3 = a.clip("match_burst_3");
+    g.matchburstclip4 = a.clip("match_burst_4");
+    g.matchburstclip5 = a.clip("match_burst_5");
+    g.itemdrop = &Source(sounds);
+    g.largedrop = &Source(sounds);
+    g.dropdownsound = a.clip("drop_small");
+    g.largerdrop = a.clip("drop_large");
+    g.compdropsound = a.clip("drop_compress");
+    g.voiceover = &Source(sounds, {}, kVoiceVolume);
+    g.fantastic = a.clip("voice_fantastic");
+    g.amazing = a.clip("voice_amazing");
+    g.excellent = a.clip("voice_excellent");
+    g.marvelous = a.clip("voice_marvelous");
+    g.multiplierspin = a.clip("voice_multiplier_spin");
+    g.scorebonus = a.clip("voice_score_bonus");
+    g.freespinbonus = a.clip("voice_free_spin_bonus");
+    g.spinagain = a.clip("voice_spin_again");
+    g.chooseagain = a.clip("voice_choose_again");
+    g.rollagain = a.clip("voice_roll_again");
+    g.successaudio = &Source(sounds);
+    g.successcoinstamp = a.clip("medal_stamp");
+    g.successmusic = &Source(sounds, "music_success", kMusicVolume);
+    g.successmusic->loop = true;
+
+    // The reel set.
+    auto& reels = Make(s, "Reels", {0, -3.5f, 0});
+    auto& sp = reels.Add<Spinner>();
+    for (auto* name : kTileSprites) sp.slotassigner.push_back(a.sprite(name));
+    sp.speed = speed;
+    sp.reel1 = &Make(s, "reel1", {-1, 0, 0}, &reels);
+    sp.reel2 = &Make(s, "reel2", {-1, 0, 0}, &reels);
+    sp.reel3 = &Make(s, "reel3", {-1, 0, 0}, &reels);
+    sp.gridgenerator = &board;
+    sp.maskermaterial.clipTo = &reels;
+    sp.maskermaterial.clipSize = kReelWindow;
+    sp.masker = &sp.maskermaterial;
+    auto& reelSounds = Make(s, "ReelSounds", {0, 0, 0});
+    sp.spinsound = &Source(reelSounds);
+    sp.slotset = &Source(reelSounds);
+    sp.spinningsound1 = a.clip("spin_1");
+    sp.spinningsound2 = a.clip("spin_2");
+    sp.spinningsound3 = a.clip("spin_3");
+    sp.slotsetsound = a.clip("reel_stop");
+    g.reels = &reels;
+
+    // The coin collector with the score tracker.
+    auto& collector = Make(s, "CoinCollector", kCollectorPosition);
+    Sprite(collector, "coin_collector");
+    collector.Add<eng::BoxArea>().size = kCollectorArea;
+    auto& st = collector.Add<ScoreTracker>();
+    st.startingcredits = startingcredits;
+    st.startingbet = startingbet;
+    st.targetscore = targetscore;
+    st.secondscore = secondscore;
+    st.thirdscore = thirdscore;
+    st.targpercscale = targpercscale;
+    st.secondpercscale = secondpercscale;
+    st.thirdpercscale = thirdpercscale;
+    st.startxpos = startxpos;
+    st.hundpercxpos = hundpercxpos;
+    st.secondachievementpos = secondachievementpos;
+    st.thirdachievementpos = thirdachievementpos;
+    st.coindroppersound = &Source(collector);
+    st.coindropsound3 = a.clip("coin_small");
+    st.coindropsound4 = a.clip("coin_mid");
+    st.coindropsound5 = a.clip("coin_large");
+    st.targetachieved = a.clip("target_achieved");
+    st.thespinner = &reels;
+    g.coindestroyer = &collector;
+    sp.coindestroyscore = &collector;
+
+    // The progress bar and its marks.
+    Sprite(Make(s, "ProgressBarBack", {0, kBarY, 0.6f}), "progress_bar_back");
+    auto& fill = Make(s, "ProgressBar", {startxpos, kBarY, 0.5f});
+    fill.localScale = {0, 1, 1};
+    Sprite(fill, "progress_bar_fill");
+    st.progbar = &fill;
+    Sprite(Make(s, "TargetMark", {hundpercxpos, kBarY + 0.3f, 0.4f}), "progress_mark_target");
+    Sprite(Make(s, "SecondMark", {secondachievementpos, kBarY + 0.3f, 0.4f}), "progress_mark_second");
+    Sprite(Make(s, "ThirdMark", {thirdachievementpos, kBarY + 0.3f, 0.4f}), "progress_mark_third");
+
+    // Labels along the top.
+    const char* captions[4] = {"SCORE", "CREDITS", "BET", "TARGET"};
+    eng::TextLabel* values[4];
+    for (int i = 0; i < 4; ++i) {
+        float x = (i - 1.5f) * kLabelSpacing;
+        auto& panel = s.Create(std::string(captions[i]) + "Panel");
+        auto& r = panel.Add<eng::UIRect>();
+        r.anchor = {0.5f, kLabelAnchorY};
+        r.position = {x, 0};
+        r.size = kLabelPanelSize;
+        panel.Add<eng::UIImage>().sprite = a.sprite("label_panel");
+        Label(s, std::string(captions[i]) + "Caption", {0.5f, kLabelAnchorY}, {x, kLabelPanelSize.y * 0.5f + 18},
+              {kLabelPanelSize.x, 36}, kCaptionFontSize, kGold)
+            .text = captions[i];
+        values[i] = &Label(s, std::string(captions[i]) + "Text", {0.5f, kLabelAnchorY}, {x, 0}, kLabelPanelSize,
+                           kLabelFontSize, kCream);
+    }
+    st.dascore = values[0];
+    st.credits = values[1];
+    st.bet = values[2];
+    st.targettext = values[3];
+    values[3]->fontSize = kLabelFontSize * 0.62f;
+
+    // The spin button.
+    auto& button = s.Create("SpinButton");
+    auto& br = button.Add<eng::UIRect>();
+    br.anchor = {0.5f, 0};
+    br.position = kSpinButtonPosition;
+    br.size = kSpinButtonSize;
+    auto& btn = button.Add<eng::Button>();
+    auto& bimg = button.Add<eng::ButtonImage>();
+    g.activespinimage = a.sprite("spin_button_active");
+    g.inactivespinimage = a.sprite("spin_button_inactive");
+    bimg.sprite = g.inactivespinimage;
+    btn.interactable = false;
+    Spinner* spinner = &sp;
+    btn.onClick = [spinner] { spinner->ButtonClicker(); };
+    g.thebutton = &btn;
+    g.thebuttonimage = &bimg;
+    sp.thebutton = &btn;
+    sp.thebuttonimage = &bimg;
+    sp.inactivespinimage = g.inactivespinimage;
+
+    // Templates of a cleared tile: coin, score number, bursts.
+    auto& coin = s.CreateTemplate("coin");
+    coin.tag = "Coin";
+    Sprite(coin, "coin");
+    coin.Add<CoinDropDestroyer>();
+    auto& coinArea = s.Create("coin_area", &coin);
+    coinArea.localPosition = {0, 0, kCoinAreaDepth};
+    coinArea.Add<eng::CircleArea>().radius = kCoinAreaRadius;
+    g.coindrop = &coin;
+
+    auto& pop = s.CreateTemplate("scorepop");
+    auto& tm = pop.Add<eng::TextMesh>();
+    tm.size = kScoreTextSize;
+    tm.color = kGold;
+    tm.outline = kDark;
+    pop.Add<ScoreTextPop>().thetextpop = &tm;
+    g.scorepoper = &pop;
+
+    g.blast1 = &BurstTemplate(s, "burst_a", "burst_a");
+    g.blast2 = &BurstTemplate(s, "burst_b", "burst_b");
+    g.blast3 = &BurstTemplate(s, "burst_c", "burst_c");
+
+    // Praise.
+    g.wintextplacer = &Make(s, "WinTextPlacer", wintextplacer);
+    g.fantastictext = &PraiseTemplate(s, "fantastictext", "praise_fantastic");
+    g.amazingtext = &PraiseTemplate(s, "amazingtext", "praise_amazing");
+    g.excellenttext = &PraiseTemplate(s, "excellenttext", "praise_excellent");
+    g.marveloustext = &PraiseTemplate(s, "marveloustext", "praise_marvelous");
+
+    // The objective panel.
+    auto& objective = Make(s, "ObjectivePanel", {0, 15, 0});
+    Sprite(objective, "objective_panel");
+    auto& otext = Make(s, "ObjectiveText", {0, 0, -0.1f}, &objective).Add<eng::TextMesh>();
+    otext.text = "Score " + Number(targetscore) + " to pass\n" + std::to_string(startingcredits) + " credits, " +
+                 std::to_string(startingbet) + " a spin";
+    otext.size = kObjectiveTextSize;
+    otext.color = kCream;
+    g.objectivebox = &objective;
+
+    // Banners and the success screen.
+    auto& complete = Make(s, "LevelCompleteBanner", {0, 15, -6.56f});
+    Sprite(complete, "banner_level_complete");
+    auto& failed = Make(s, "LevelFailedBanner", {0, -15, -6.56f});
+    Sprite(failed, "banner_level_failed");
+    auto& success = Make(s, "SuccessScreen", {13, 0, -7});
+    Sprite(success, "success_screen");
+    auto& score = Make(s, "SuccessScore", {0, 2.2f, -0.1f}, &success).Add<eng::TextMesh>();
+    score.size = kSuccessScoreSize;
+    score.color = kGold;
+    score.outline = kDark;
+    const char* medals[3] = {"medal_bronze", "medal_silver", "medal_gold"};
+    eng::GameObject* medal[3];
+    for (int i = 0; i < 3; ++i) {
+        medal[i] = &Make(s, medals[i], {(i - 1) * 2.2f, -0.6f, -0.1f}, &success);
+        auto& m = Sprite(*medal[i], medals[i]);
+        m.size = {2.2f, 2.2f};
+        m.visible = false;
+    }
+    g.levelcompletebanner = &complete;
+    g.levelfailedbanner = &failed;
+    g.successscreen = &success;
+    g.bronze = medal[0];
+    g.silver = medal[1];
+    g.gold = medal[2];
+
+    // The bonus games and the ways out of the level.
+    BonusObjects bonus = BuildBonusObjects(s, board, reels, cam);
+    g.spinwheel = bonus.spinwheel;
+    g.spinwheelbackground = bonus.spinwheelbackground;
+    g.theactualspinwheel = bonus.theactualspinwheel;
+    g.wheelselector = bonus.wheelselector;
+    g.treasurehunt = bonus.treasurehunt;
+    g.dicegame = bonus.dicegame;
+    sp.freespins = bonus.dicegame;
+    st.freespins = bonus.dicegame;
+    AddLevelNavigation(s, success, failed);
+}
+
+void RegisterTemplates(eng::Engine& e) {
+    e.RegisterTemplate("selector", [&e](eng::GameObject& t) {
+        t.Add<eng::SpriteRenderer>().sprite = e.assets().sprite("selector");
+    });
+}
 
 }  // namespace game

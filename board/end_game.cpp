@@ -1,0 +1,84 @@
+// The level end: failure banner, or success banner, success screen, medal
+// coins stamped one after another and the progress record written.
+#include "board/grid_gen.h"
+#include "progression/progress_record.h"
+#include "reels/spinner.h"
+#include "scoring/score_tracker.h"
+
+namespace game {
+
+eng::Routine GridGen::EndGame() {
+    auto* tracker = coindestroyer->Get<ScoreTracker>();
+    auto* spinner = reels ? reels->Get<Spinner>() : nullptr;
+    auto lock = [&] {
+        if (spinner) spinner->canselect = false;
+        SetSpinButton(false);
+    };
+    float score = static_cast<float>(tracker->won);
+
+    if (score < tracker->targetscore) {
+        Log("Level Failed");
+        lock();
+        if (levelfailedbanner) {
+            levelfailedbanner->SetActive(true);
+            co_await eng::Move(*levelfailedbanner, {0, 0, -6.56f}, 0.5f);
+            co_await eng::Seconds(2);
+            co_await eng::Move(*levelfailedbanner, {0, 15, -6.56f}, 0.5f);
+            levelfailedbanner->SetActive(false);
+        }
+    }
+
+    if (score >= tracker->targetscore) {
+        Log("Level Completed");
+        RecordLevelSuccess(Prefs(), levelnumber, tracker->won);
+        if (auto* own = gameObject().Get<eng::AudioSource>()) own->Stop();
+        lock();
+        if (levelcompletebanner) levelcompletebanner->SetActive(true);
+        if (successscreen) successscreen->SetActive(true);
+        if (successmusic) successmusic->Play();
+        if (successscreen)
+            if (auto* tm = successscreen->GetInChildren<eng::TextMesh>(true)) tm->text = std::to_string(tracker->won);
+        if (levelcompletebanner) co_await eng::Move(*levelcompletebanner, {0, 0, -6.56f}, 0.5f);
+        co_await eng::Seconds(1.5);
+        if (levelcompletebanner) co_await eng::Move(*levelcompletebanner, {0, -15, -6.56f}, 0.5f);
+        if (successscreen) {
+            auto in = eng::Move(*successscreen, {0, 0, -7}, 0.5f);
+            in->SetEase(eng::Ease::OutBack);
+            co_await in;
+        }
+
+        auto stamp = [&] {
+            if (successaudio) successaudio->PlayOneShot(successcoinstamp);
+        };
+        auto pop = [&](eng::GameObject* medal, float secs) -> eng::TweenRef {
+            if (!medal) return nullptr;
+            if (auto* sr = medal->Get<eng::SpriteRenderer>()) sr->visible = true;
+            return eng::ScaleTo(*medal, eng::Vec3{0.68f, 0.68f, 1}, secs);
+        };
+        if (tracker->targetscore <= score && score < tracker->secondscore) {
+            co_await pop(bronze, 0.3f);
+            stamp();
+            RecordMedal(Prefs(), levelnumber, Medal::Bronze);
+        }
+        if (tracker->secondscore <= score && score < tracker->thirdscore) {
+            co_await pop(bronze, 0.2f);
+            stamp();
+            co_await pop(silver, 0.2f);
+            stamp();
+            RecordMedal(Prefs(), levelnumber, Medal::Silver);
+        }
+        if (tracker->thirdscore <= score) {
+            co_await pop(bronze, 0.2f);
+            stamp();
+            co_await pop(silver, 0.2f);
+            stamp();
+            co_await pop(gold, 0.2f);
+            stamp();
+            RecordMedal(Prefs(), levelnumber, Medal::Gold);
+        }
+        if (levelcompletebanner) levelcompletebanner->SetActive(false);
+    }
+    co_await eng::NextFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "board/grid_gen.h"
+
+#include "board/selector.h"
+#include "board/slot_tracker.h"
+#include "board/slot_value.h"
+
+namespace game {
+
+float GridGen::gridstartxother = 0;
+float GridGen::gridstartyother = 0;
+int GridGen::sizexother = 0;
+int GridGen::sizeyother = 0;
+std::vector<std::vector<eng::GameObject*>> GridGen::grid;
+
+namespace {
+const char* const kSymbols[] = {"seven", "bar", "bell", "gem"};
+const char* const kMarks[] = {"spin", "treasure", "dice"};
+}  // namespace
+
+const char* KindSymbol(int kind) { return kSymbols[(kind / 3) % 4]; }
+const char* KindMark(int kind) { return kMarks[kind % 3]; }
+
+std::string GridGen::GroupId(int line, int start) { return std::to_string(line) + ":" + std::to_string(start); }
+
+void GridGen::SetSpinButton(bool on) {
+    if (thebuttonimage) thebuttonimage->sprite = on ? activespinimage : inactivespinimage;
+    if (thebutton) thebutton->interactable = on;
+}
+
+eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible) {
+    auto& tile = scene().Create("slot_" + std::to_string(row) + "_" + std::to_string(col));
+    auto& sr = tile.Add<eng::SpriteRenderer>();
+    sr.sprite = slots.empty() ? nullptr : slots[kind % slots.size()];
+    sr.visible = visible;
+    tile.Add<Selector>();
+    auto& rec = tile.Add<SlotTracker>();
+    rec.myindexyis = row;
+    rec.myindexxis = col;
+    rec.firstsymbol = KindSymbol(kind);
+    rec.bonussymbol = KindMark(kind);
+    tile.Add<SlotValue>();
+    auto& area = tile.Add<eng::BoxArea>();
+    area.isTrigger = true;
+    area.size = {1, 1};
+    tile.SetParent(&gameObject(), false);
+    tile.SetPosition(pos);
+    grid[row][col] = &tile;
+    return tile;
+}
+
+void GridGen::Start() {
+    if (auto* music = scene().Find("MLmusic")) scene().Destroy(*music);
+    eng::InitTweens();
+    SetSpinButton(false);
+
+    eng::Vec3 p = gameObject().position();
+    gridstartx = p.x - 3.5f;
+    gridstarty = p.y + 3.5f;
+    bonusplay = false;
+    sizexother = sizex;
+    sizeyother = sizey;
+    grid.assign(sizey, std::vector<eng::GameObject*>(sizex, nullptr));
+    startnomatches = false;
+
+    for (int r = 0; r < sizey; ++r)
+        for (int c = 0; c < sizex; ++c) {
+            int kind = Rand().RangeInt(0, 12);
+            MakeTile(kind, r, c, {gridstartx + c, gridstarty - r, 1}, false);
+        }
+
+    Log("Start matching initial board");
+    StartRoutine(MatchCheck());
+
+    if (objectivebox) objectivebox->SetPosition({0, 15, 0});
+    if (successscreen) successscreen->SetPosition({13, 0, -7});
+    if (levelcompletebanner) levelcompletebanner->SetPosition({0, 15, -6.56f});
+    if (levelfailedbanner) levelfailedbanner->SetPosition({0, -15, -6.56f});
+    if (successscreen) successscreen->SetActive(false);
+    if (levelcompletebanner) levelcompletebanner->SetActive(false);
+    if (levelfailedbanner) levelfailedbanner->SetActive(false);
+
+    for (auto* medal : {bronze, silver, gold}) {
+        if (!medal) continue;
+        medal->localScale = {1.25f, 1.25f, 1};
+        if (auto* sr = medal->Get<eng::SpriteRenderer>()) sr->visible = false;
+    }
+}
+
+int GridGen::GridEmptyChecker() {
+    hasempties = 0;
+    Log("Checking for Empties in grid");
+    for (int r = 0; r < sizey; ++r)
+        for (int c = 0; c < sizex; ++c)
+            if (!grid[r][c]) {
+                Log("Empties found compress");
+                hasempties = 1;
+                break;
+            }
+    return hasempties;
+}
+
+}  // namespace game

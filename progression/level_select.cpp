@@ -1,0 +1,135 @@
+#include "level_select.h"
+
+namespace game {
+
+namespace {
+
+eng::AudioSource* SoundsSource(eng::Scene& s) {
+    auto* o = s.Find("Sounds");
+    return o ? o->Get<eng::AudioSource>() : nullptr;
+}
+
+void Gather(eng::Scene& s, SelectorList& list) {
+    if (!list.empty()) return;
+    for (auto* o : s.FindWithTag("LevelSelector")) list.push_back(o->weak());
+}
+
+void EnableAreas(const SelectorList& list, bool on) {
+    for (auto& w : list)
+        if (auto o = w.lock(); o && !o->IsDestroyed())
+            if (auto* area = o->Get<eng::BoxArea>()) area->enabled = on;
+}
+
+void SetChildText(eng::GameObject& panel, const char* child, const std::string& text) {
+    if (auto* c = panel.Child(child))
+        if (auto* t = c->Get<eng::TextMesh>()) t->text = text;
+}
+
+void Show(eng::Scene& s, const char* name) {
+    if (auto* o = s.Find(name))
+        if (auto* sr = o->Get<eng::SpriteRenderer>()) sr->visible = true;
+}
+
+float LengthOf(const eng::AudioClip* c) { return c ? c->length : 0.f; }
+
+void PlayOnce(eng::AudioSource* src, const eng::AudioClip* clip) {
+    if (src) src->PlayOneShot(clip);
+}
+
+}  // namespace
+
+// LevelSelect -------------------------------------------------------------------
+
+void LevelSelect::Start() {
+    eng::InitTweens({.recycle = false, .safeMode = true, .logLevel = 1});
+    if (leveldesc) {
+        leveldesc->SetPosition(kPanelAbove);
+        leveldesc->SetActive(false);
+    }
+    sounds = SoundsSource(scene());
+    Gather(scene(), selectors);
+}
+
+void LevelSelect::OnPressed() { StartRoutine(MarkerTap()); }
+
+eng::Routine LevelSelect::MarkerTap() {
+    const std::string& name = gameObject().name;
+    Log(name);
+    if (name == "levelmarker1")
+        co_await StartRoutine(OpenPanel("Level 1", "1000", true));
+    else if (name == "levelmarker2")
+        co_await StartRoutine(OpenPanel("Level 2", "2000", false));
+    co_await eng::NextFrame();
+}
+
+eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::string& targetText, bool level1Medals) {
+    if (!leveldesc) co_return;
+    EnableAreas(selectors, false);
+    auto& panel = scene().Instantiate(*leveldesc, kPanelAbove);
+    auto keep = panel.weak();
+    SetChildText(panel, "LevelText", levelText);
+    SetChildText(panel, "TargetScoreText", targetText);
+    PlayOnce(sounds, selectsound);
+    co_await eng::Seconds(LengthOf(selectsound) + 0.1);
+    if (keep.expired()) co_return;
+    panel.SetActive(true);
+    eng::Store& p = Prefs();
+    if (level1Medals && p.HasKey("Coins_Level_1")) {
+        const std::string medal = p.GetString("Coins_Level_1");
+        if (medal == "Bronze") {
+            Show(scene(), "leveldescbronze");
+        } else if (medal == "Silver") {
+            Show(scene(), "leveldescbronze");
+            Show(scene(), "leveldescsilver");
+        } else if (medal == "Gold") {
+            Show(scene(), "leveldescbronze");
+            Show(scene(), "leveldescsilver");
+            Show(scene(), "leveldescgold");
+        }
+    }
+    auto move = eng::Move(panel, kPanelOpen, 0.5f);
+    move->SetEase(eng::Ease::OutBack);
+    PlayOnce(sounds, swooshsound);
+    co_await move;
+}
+
+// CloseLevelDesc ----------------------------------------------------------------
+
+void CloseLevelDesc::Start() {
+    eng::InitTweens({.recycle = false, .safeMode = true, .logLevel = 1});
+    sounds = SoundsSource(scene());
+    Gather(scene(), selectors);
+}
+
+void CloseLevelDesc::OnPressed() { StartRoutine(Close()); }
+
+eng::Routine CloseLevelDesc::Close() {
+    closesoundonce = false;
+    swooshsoundonce = false;
+    PlayOnce(sounds, selectsound);
+    co_await eng::Seconds(LengthOf(selectsound) + 0.1);
+    if (leveldesc && !leveldesc->IsDestroyed()) {
+        auto move = eng::Move(*leveldesc, LevelSelect::kPanelAbove, 0.5f);
+        move->SetEase(eng::Ease::InBack);
+        PlayOnce(sounds, swooshsound);
+        co_await move;
+        leveldesc->SetActive(false);
+        scene().Destroy(*leveldesc);
+    }
+    EnableAreas(selectors, true);
+    co_await eng::NextFrame();
+}
+
+// PlayLevel ---------------------------------------------------------------------
+
+void PlayLevel::Start() { sounds = SoundsSource(scene()); }
+
+void PlayLevel::OnPressed() { StartRoutine(Play()); }
+
+eng::Routine PlayLevel::Play() {
+    PlayOnce(sounds, selection);
+    co_await eng::Seconds(LengthOf(selection));
+    engine().LoadScene("casino_level_1");
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "progression/progress_record.h"
+
+namespace game {
+
+void RecordLevelSuccess(eng::Store& s, int n, int won) {
+    const std::string num = std::to_string(n);
+    s.SetString("From_Level", "True");
+    if (!s.HasKey("Level_" + num + "_Complete")) s.SetString("Level_" + num + "_Complete", "True");
+    if (!s.HasKey("unlocked_level")) s.SetInt("unlocked_level", n);
+    if (s.GetInt("unlocked_level") < n + 1) {
+        s.SetInt("unlocked_level", n + 1);
+        s.SetString("unlocked_level_anim_" + std::to_string(n + 1), "True");
+    }
+    if (!s.HasKey("Levels_Complete")) s.SetInt("Levels_Complete", n);
+    if (s.GetInt("Levels_Complete") < n) s.SetInt("Levels_Complete", n);
+    const std::string score = "Score_Level_" + num;
+    if (!s.HasKey(score) || s.GetInt(score) <= won) s.SetInt(score, won);
+}
+
+const char* MedalName(Medal m) {
+    switch (m) {
+        case Medal::Bronze: return "Bronze";
+        case Medal::Silver: return "Silver";
+        case Medal::Gold: return "Gold";
+    }
+    return "Bronze";
+}
+
+void RecordMedal(eng::Store& s, int n, Medal m) {
+    const std::string key = "Coins_Level_" + std::to_string(n);
+    bool has = s.HasKey(key);
+    std::string old = has ? s.GetString(key) : "";
+    bool write = false;
+    switch (m) {
+        case Medal::Bronze: write = !has; break;
+        case Medal::Silver: write = !has || old == "Bronze"; break;
+        case Medal::Gold: write = !has || old == "Bronze" || old == "Silver"; break;
+    }
+    if (write) s.SetString(key, MedalName(m));
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+// Every tuning value of the level scene "casino_level_1", named after the
+// component field it sets. Positions are world units (y up) unless marked UI
+// (reference pixels of a 1080 x 1920 screen).
+#pragma once
+
+#include "engine/engine.h"
+
+namespace game::level {
+
+// Camera: a portrait phone sees about 9 x 16 units; the 8 x 8 board fills the width.
+inline constexpr eng::Vec3 kCameraPosition{0, 0, -20};
+inline constexpr float orthographicSize = 8;
+inline constexpr float fitWidth = 9.4f;
+
+// GridGen.
+inline constexpr int levelnumber = 1;
+inline constexpr int sizex = 8;
+inline constexpr int sizey = 8;
+inline constexpr eng::Vec3 kBoardStart{0, 12, 0};  // slides to (0, 0, 0) once settled
+inline constexpr float kBoardFrameDepth = 2;
+inline constexpr float kBackgroundDepth = 10;
+
+// ScoreTracker: credits, bet and the three thresholds.
+inline constexpr int startingcredits = 150;
+inline constexpr int startingbet = 10;
+inline constexpr float targetscore = 1000;
+inline constexpr float secondscore = 1500;
+inline constexpr float thirdscore = 2200;
+
+// The progress bar: a fill piece 1 unit long that grows to the marks; the
+// marks stand where the scores fall along a bar from startxpos to the third mark.
+inline constexpr float kBarY = 5.3f;
+inline constexpr float startxpos = -3.1f;
+inline constexpr float kBarLength = 6.2f;  // start to third mark
+inline constexpr float thirdachievementpos = startxpos + kBarLength;
+inline constexpr float secondachievementpos = startxpos + kBarLength * (secondscore / thirdscore);
+inline constexpr float hundpercxpos = startxpos + kBarLength * (targetscore / thirdscore);
+inline constexpr float targpercscale = hundpercxpos - startxpos;
+inline constexpr float secondpercscale = secondachievementpos - startxpos;
+inline constexpr float thirdpercscale = thirdachievementpos - startxpos;
+
+// Spinner: 44 units of the third strip in about two seconds.
+inline constexpr int speed = 22;
+inline constexpr eng::Vec2 kReelWindow{3, 1};  // the "Masker" clip around the reel set
+
+// The coin collector: wide enough for every coin (they land within
+// |x| <= 2.5 and sink 10 units from y = 0).
+inline constexpr eng::Vec3 kCollectorPosition{0, -5.2f, 0};
+inline constexpr eng::Vec2 kCollectorArea{9.4f, 1.1f};
+inline constexpr float kCoinAreaRadius = 0.25f;
+inline constexpr float kCoinAreaDepth = 12;  // behind the tiles, so a coin never takes a tile's tap
+
+// Praise texts: placed at wintextplacer, they grow from 10 % to 90 % of their
+// size in about 1.3 s and vanish (WinTextScaler works on the root's scale).
+inline constexpr eng::Vec3 wintextplacer{0, 0.5f, -5};
+inline constexpr float kPraiseRootScale = 0.001f;
+inline constexpr float kPraiseArtScale = 100;
+
+// Texts.
+inline constexpr float kScoreTextSize = 0.45f;
+inline constexpr float kObjectiveTextSize = 0.42f;
+inline constexpr float kSuccessScoreSize = 0.9f;
+
+// UI (reference pixels).
+inline constexpr float kLabelAnchorY = 0.93f;
+inline constexpr eng::Vec2 kLabelPanelSize{250, 100};
+inline constexpr float kLabelSpacing = 262;
+inline constexpr float kLabelFontSize = 44;
+inline constexpr float kCaptionFontSize = 26;
+inline constexpr eng::Vec2 kSpinButtonPosition{0, 150};  // from the bottom centre
+inline constexpr eng::Vec2 kSpinButtonSize{280, 280};
+
+// Sounds.
+inline constexpr float kMusicVolume = 0.5f;
+inline constexpr float kVoiceVolume = 1;
+
+// Burst animation length (6 frames).
+inline constexpr float kBurstSeconds = 0.45f;
+
+}  // namespace game::level

@@ -1,0 +1,78 @@
+#include "scoring/score_tracker.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "bonus/free_spin_bonus.h"
+#include "reels/spinner.h"
+#include "scoring/coin_drop_destroyer.h"
+
+namespace game {
+
+void ScoreTracker::Start() {
+    targetachievedplayonce = false;
+    std::ostringstream t;
+    t.precision(7);
+    t << targetscore;
+    if (targettext) targettext->text = "Target: " + t.str();
+    won = 0;
+    credtracker = startingcredits;
+    bettracker = startingbet;
+}
+
+void ScoreTracker::Update() {
+    if (dascore) dascore->text = std::to_string(won);
+    if (credits) credits->text = std::to_string(credtracker);
+    if (!bet) return;
+    auto* spinner = thespinner ? thespinner->Get<Spinner>() : nullptr;
+    if (!spinner || !spinner->freespin) {
+        bet->gameObject().localScale = {0.7f, 0.7f, 1};
+        bet->text = std::to_string(bettracker);
+    } else {
+        auto* dice = freespins ? freespins->Get<FreeSpinBonus>() : nullptr;
+        bet->gameObject().localScale = {0.3f, 0.3f, 1};
+        bet->text = "Free Spins " + std::to_string(dice ? dice->boardmarkeron : 0);
+    }
+}
+
+void ScoreTracker::OnContactBegin(eng::Area&, eng::Area& other) {
+    // The coin is the object tagged "Coin" that the area belongs to (its
+    // trigger area may sit on a child behind the tiles).
+    eng::GameObject* coin = &other.gameObject();
+    if (coin->tag != "Coin" && coin->parent() && coin->parent()->tag == "Coin") coin = coin->parent();
+    if (coin->tag != "Coin" || coin->IsDestroyed()) return;
+    auto* c = coin->Get<CoinDropDestroyer>();
+    int v = c ? c->myvalue : 0;
+    if (coindroppersound && !coindroppersound->isPlaying()) {
+        if (v > 30) coindroppersound->PlayOneShot(coindropsound5);
+        else if (v >= 21) coindroppersound->PlayOneShot(coindropsound4);
+        else if (v == 20) coindroppersound->PlayOneShot(coindropsound3);
+    }
+    AddToScore(v, true);
+    scene().Destroy(*coin);
+}
+
+void ScoreTracker::AddToScore(int v, bool withTargetSound) {
+    double from = won, to = static_cast<double>(won) + v;
+    double T = targetscore, S = secondscore;
+    // The share of [from, to] that lies in [lo, hi].
+    auto share = [&](double lo, double hi) { return std::max(0.0, std::min(to, hi) - std::max(from, lo)); };
+    double s1 = share(-1e300, T), s2 = share(T, S), s3 = share(S, 1e300);
+    auto grow = [&](double amount, double over, float scale, float mark) {
+        if (!progbar || amount <= 0) return;
+        progbar->localScale.x += static_cast<float>(amount / over * scale);
+        eng::Vec3 p = progbar->position();
+        p.x += static_cast<float>(amount / over * (mark - startxpos) * 0.5);
+        progbar->SetPosition(p);
+    };
+    grow(s1, targetscore, targpercscale, hundpercxpos);
+    grow(s2, secondscore, secondpercscale, secondachievementpos);
+    if (progbar && progbar->localScale.x < thirdpercscale) grow(s3, thirdscore, thirdpercscale, thirdachievementpos);
+    won += v;
+    if (withTargetSound && !targetachievedplayonce && won >= targetscore) {
+        if (coindroppersound) coindroppersound->PlayOneShot(targetachieved);
+        targetachievedplayonce = true;
+    }
+}
+
+}  // namespace game
