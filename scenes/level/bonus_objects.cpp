@@ -30,7 +30,7 @@ constexpr int kWheelvalue[kSegments] = {2, 3, 2, 5, 2, 3, 2, 10};  // segment 0 
 constexpr float kSegmentRadius = 3.0f;          // the wedges reach just inside the rim
 constexpr int kSegmentArcPoints = 5;            // points along each wedge's rim arc
 constexpr eng::Vec2 kPointerAreaAt{0, 2.7f};    // on the root, at the top of the face
-constexpr eng::Vec2 kPointerAreaSize{0.04f, 0.5f};  // thin, so it rests in one segment
+constexpr eng::Vec2 kPointerAreaSize{0.01f, 0.5f};  // a hairline, so it rests in one segment
 constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
 constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};
 constexpr float kBackgroundSize = 10;
