@@ -13,6 +13,7 @@ TEST_PACKAGES=(
   xvfb xauth imagemagick
   emscripten nodejs npm chromium
   python3
+  sox libsox-fmt-all vorbis-tools espeak-ng
 )
 
 want=("${BUILD_PACKAGES[@]}")
