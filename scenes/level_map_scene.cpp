@@ -1,11 +1,216 @@
+// The level map "LevelMap": the map, the level markers, the player marker
+// and its highlight, the description panel, the medal coins and the unlock
+// burst, the map's music check and the camera that pans and zooms.
+#include <string>
+
+#include "effects/burst_destroyer.h"
+#include "effects/music_check.h"
+#include "progression/camera_mover.h"
+#include "progression/level_controller.h"
+#include "progression/level_select.h"
 #include "scenes.h"
 
 namespace game {
 
+namespace {
+
+// Tuning values of the map, named after the fields they go into.
+namespace map {
+// The camera (CameraMover keeps its own defaults).
+constexpr eng::Vec3 cameraPosition{0, 0, -20};
+constexpr float orthographicSize = 7;
+
+constexpr eng::Vec3 backgroundPosition{0, 0, 10};
+constexpr eng::Vec2 backgroundSize{40, 40};
+
+// Level 1, the player marker and its highlight as the scene starts.
+constexpr eng::Vec3 levelmarker1Position{-2.45f, -4.01f, -0.02f};
+constexpr eng::Vec3 playermarkerPosition{-2.45f, -4.01f, -0.03f};
+constexpr eng::Vec3 levelhighlighterPosition{-2.45f, -4.15f, -0.01f};
+constexpr eng::Vec2 markerArea{0.8f, 0.8f};
+constexpr float markerTextSize = 0.42f;
+constexpr eng::Vec3 markerTextOffset{0, 0.02f, -0.005f};
+// The road goes on past level 2 to spots the map does not open yet.
+constexpr eng::Vec2 lockedSpots[] = {{0.55f, -3.15f}, {1.25f, -1.85f}, {0.45f, -0.75f}, {-1.0f, -0.3f},
+                                     {-2.2f, 0.65f},  {-1.75f, 2.0f},  {-0.25f, 2.6f},  {1.35f, 2.35f},
+                                     {2.6f, 3.35f},   {2.1f, 4.8f}};
+constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 1};
+
+// LevelController
+constexpr const char* coinsuccesssound = "map_coin";
+// Medal coins shrink onto their place: drawn this big at scale 1, they are
+// 0.25 units across at the coin scale of 0.08.
+constexpr eng::Vec2 coinSpriteSize{3.125f, 3.125f};
+constexpr float coinStartScale = 0.2f;
+// LevelBurstDestroyer: the unlock burst plays its frames once.
+constexpr int lburstFrames = 6;
+constexpr float lburstLength = 0.6f;
+
+// LevelSelect, CloseLevelDesc, PlayLevel
+constexpr const char* selectsound = "select";
+constexpr const char* swooshsound = "swoosh";
+constexpr const char* selection = "button_click";
+
+// The description panel (7 x 6.5) and its parts, relative to it.
+constexpr eng::Vec3 levelTextPosition{0, 2.59f, -0.01f};
+constexpr float levelTextSize = 0.62f;
+constexpr eng::Vec3 targetCaptionPosition{-0.55f, 1.13f, -0.01f};
+constexpr eng::Vec3 targetScoreTextPosition{1.25f, 1.13f, -0.01f};
+constexpr float targetTextSize = 0.42f;
+constexpr float medalX[] = {-1.6f, 0, 1.6f};
+constexpr float medalY = -0.45f;
+constexpr eng::Vec2 medalSize{1.25f, 1.25f};
+constexpr eng::Vec3 closeButtonPosition{3.05f, 2.45f, -0.02f};
+constexpr eng::Vec2 closeButtonArea{0.9f, 0.9f};
+constexpr eng::Vec3 playButtonPosition{0, -2.3f, -0.02f};
+constexpr eng::Vec2 playButtonArea{3, 1.1f};
+
+// MusicCheck
+constexpr const char* mainclip = "music_title";
+}  // namespace map
+
+eng::TextMesh& AddText(eng::Scene& s, eng::GameObject& parent, const char* name, eng::Vec3 at, float size,
+                       const std::string& text, bool isTemplate) {
+    auto& o = isTemplate ? s.CreateTemplate(name, &parent) : s.Create(name, &parent);
+    o.localPosition = at;
+    auto& t = o.Add<eng::TextMesh>();
+    t.text = text;
+    t.size = size;
+    t.color = eng::Color::White();
+    t.outline = {0.2f, 0.05f, 0, 1};
+    return t;
+}
+
+eng::SpriteRenderer& AddSprite(eng::GameObject& o, eng::Assets& a, const char* sprite) {
+    auto& sr = o.Add<eng::SpriteRenderer>();
+    sr.sprite = a.sprite(sprite);
+    return sr;
+}
+
+// A level marker: tag "LevelSelector", a box area, the tap and its number.
+void MakeMarker(eng::Scene& s, eng::GameObject& o, eng::GameObject& panel, const std::string& number,
+                bool isTemplate) {
+    auto& a = s.engine().assets();
+    o.tag = "LevelSelector";
+    AddSprite(o, a, "level_marker");
+    o.Add<eng::BoxArea>().size = map::markerArea;
+    auto& select = o.Add<LevelSelect>();
+    select.leveldesc = &panel;
+    select.selectsound = a.clip(map::selectsound);
+    select.swooshsound = a.clip(map::swooshsound);
+    AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, number, isTemplate);
+}
+
+eng::GameObject& MakePanel(eng::Scene& s) {
+    auto& a = s.engine().assets();
+    auto& panel = s.CreateTemplate("leveldesc");
+    AddSprite(panel, a, "desc_panel");
+    AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
+    AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
+    AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
+    const char* medals[] = {"leveldescbronze", "leveldescsilver", "leveldescgold"};
+    const char* sprites[] = {"medal_bronze", "medal_silver", "medal_gold"};
+    for (int i = 0; i < 3; ++i) {
+        auto& m = s.CreateTemplate(medals[i], &panel);
+        m.localPosition = {map::medalX[i], map::medalY, -0.01f};
+        auto& sr = AddSprite(m, a, sprites[i]);
+        sr.size = map::medalSize;
+        sr.visible = false;
+    }
+    auto& close = s.CreateTemplate("CloseButton", &panel);
+    close.localPosition = map::closeButtonPosition;
+    AddSprite(close, a, "desc_close_button");
+    close.Add<eng::BoxArea>().size = map::closeButtonArea;
+    auto& closer = close.Add<CloseLevelDesc>();
+    closer.leveldesc = &panel;
+    closer.selectsound = a.clip(map::selectsound);
+    closer.swooshsound = a.clip(map::swooshsound);
+
+    auto& play = s.CreateTemplate("PlayButton", &panel);
+    play.localPosition = map::playButtonPosition;
+    AddSprite(play, a, "desc_play_button");
+    play.Add<eng::BoxArea>().size = map::playButtonArea;
+    play.Add<PlayLevel>().selection = a.clip(map::selection);
+    return panel;
+}
+
+eng::GameObject& MakeCoin(eng::Scene& s, const char* name, const char* sprite) {
+    auto& c = s.CreateTemplate(name);
+    auto& sr = AddSprite(c, s.engine().assets(), sprite);
+    sr.size = map::coinSpriteSize;
+    c.localScale = {map::coinStartScale, map::coinStartScale, 1};
+    return c;
+}
+
+}  // namespace
+
 void BuildLevelMap(eng::Scene& s) {
+    auto& a = s.engine().assets();
+
     auto& cam = s.Create("Main Camera");
-    cam.localPosition = {0, 0, -20};
-    cam.Add<eng::Camera>().orthographicSize = 5;
+    cam.localPosition = map::cameraPosition;
+    cam.Add<eng::Camera>().orthographicSize = map::orthographicSize;
+    cam.Add<CameraMover>();
+
+    auto& bg = s.Create("Map");
+    bg.localPosition = map::backgroundPosition;
+    AddSprite(bg, a, "map_background").size = map::backgroundSize;
+
+    // Templates.
+    auto& panel = MakePanel(s);
+    auto& markerTemplate = s.CreateTemplate("levelmarker");
+    MakeMarker(s, markerTemplate, panel, "", true);
+    auto& highlight = s.CreateTemplate("levelhighlight");
+    AddSprite(highlight, a, "level_highlight");
+    highlight.Add<LevelHighlighter>();
+    auto& burst = s.CreateTemplate("lburst");
+    auto* burstClip = a.animation("lburst", "lburst", map::lburstFrames, map::lburstLength, false);
+    AddSprite(burst, a, "lburst_0");
+    burst.Add<eng::Animator>().idle = burstClip;
+    burst.Add<LevelBurstDestroyer>().anim = burstClip;
+    auto& bronze = MakeCoin(s, "bronzecoin", "map_coin_bronze");
+    auto& silver = MakeCoin(s, "silvercoin", "map_coin_silver");
+    auto& gold = MakeCoin(s, "goldcoin", "map_coin_gold");
+
+    // The spots further down the road, not open yet.
+    int n = 3;
+    for (eng::Vec2 p : map::lockedSpots) {
+        auto& o = s.Create("lockedspot" + std::to_string(n));
+        o.localPosition = {p.x, p.y, -0.02f};
+        AddSprite(o, a, "level_marker").color = map::lockedTint;
+        AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
+            map::lockedTint;
+        ++n;
+    }
+
+    auto& marker1 = s.Create("levelmarker1");
+    marker1.localPosition = map::levelmarker1Position;
+    MakeMarker(s, marker1, panel, "1", false);
+
+    auto& highlighter = s.Create("levelhighlighter");
+    highlighter.localPosition = map::levelhighlighterPosition;
+    AddSprite(highlighter, a, "level_highlight");
+    highlighter.Add<LevelHighlighter>();
+
+    auto& player = s.Create("playermarker");
+    player.localPosition = map::playermarkerPosition;
+    AddSprite(player, a, "player_marker");
+
+    s.Create("Sounds").Add<eng::AudioSource>();
+
+    auto& controllerObject = s.Create("LevelController");
+    controllerObject.Add<eng::AudioSource>();
+    auto& controller = controllerObject.Add<LevelController>();
+    controller.playermarker = &player;
+    controller.bronzecoinpref = &bronze;
+    controller.silvercoinpref = &silver;
+    controller.goldcoinpref = &gold;
+    controller.levelhighlight = &highlight;
+    controller.levelmarker = &markerTemplate;
+    controller.coinsuccesssound = a.clip(map::coinsuccesssound);
+    controller.lburst = &burst;
+
+    s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
 }
 
 }  // namespace game

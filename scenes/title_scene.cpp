@@ -1,11 +1,66 @@
+// The title: background, logo, the wobbling play button that leads to the
+// map, and the music that plays on through the map.
+#include "effects/dont_destroy_audio.h"
+#include "progression/navigation_buttons.h"
 #include "scenes.h"
 
 namespace game {
 
+namespace {
+
+// Tuning values of the title, named after the fields they go into.
+namespace title {
+constexpr eng::Vec3 cameraPosition{0, 0, -20};
+constexpr float orthographicSize = 8;
+constexpr float fitWidth = 9;
+
+constexpr eng::Vec3 backgroundPosition{0, 0, 10};
+constexpr eng::Vec3 logoPosition{0, 3.4f, 0};
+constexpr eng::Vec3 playButtonPosition{0, -2.6f, -0.1f};
+constexpr eng::Vec2 playButtonArea{3.6f, 1.5f};
+constexpr const char* buttonclicksound = "button_click";
+
+// "MLmusic": the music of the title and the map.
+constexpr const char* clip = "music_title";
+constexpr float volume = 0.348f;
+constexpr bool loop = true;
+}  // namespace title
+
+}  // namespace
+
 void BuildTitle(eng::Scene& s) {
+    auto& assets = s.engine().assets();
+
     auto& cam = s.Create("Main Camera");
-    cam.localPosition = {0, 0, -20};
-    cam.Add<eng::Camera>().orthographicSize = 8;
+    cam.localPosition = title::cameraPosition;
+    auto& camera = cam.Add<eng::Camera>();
+    camera.orthographicSize = title::orthographicSize;
+    camera.fitWidth = title::fitWidth;
+
+    auto& bg = s.Create("Background");
+    bg.localPosition = title::backgroundPosition;
+    bg.Add<eng::SpriteRenderer>().sprite = assets.sprite("title_background");
+
+    auto& logo = s.Create("Logo");
+    logo.localPosition = title::logoPosition;
+    logo.Add<eng::SpriteRenderer>().sprite = assets.sprite("title_logo");
+
+    auto& play = s.Create("PlayButton");
+    play.localPosition = title::playButtonPosition;
+    play.Add<eng::SpriteRenderer>().sprite = assets.sprite("play_button");
+    play.Add<eng::BoxArea>().size = title::playButtonArea;
+    auto& click = play.Add<eng::AudioSource>();
+    auto& wiggle = play.Add<PlayButtonWiggle>();
+    wiggle.buttonaudiosource = &click;
+    wiggle.buttonclicksound = assets.clip(title::buttonclicksound);
+
+    auto& music = s.Create("MLmusic");
+    auto& src = music.Add<eng::AudioSource>();
+    src.clip = assets.clip(title::clip);
+    src.volume = title::volume;
+    src.loop = title::loop;
+    src.playOnAwake = true;
+    music.Add<DontDestroyAudio>();
 }
 
 }  // namespace game

@@ -1,7 +1,111 @@
+// The built-in player between levels: the title's play button, a level
+// marker and its panel's play button on the map, the success screen's next
+// button and, after a failure, the way back to the map.
+#include <map>
+
 #include "autoplay_parts.h"
+#include "progression/level_select.h"
+#include "progression/navigation_buttons.h"
 
 namespace game::autoplay {
 
-bool PlayNavigation(eng::Engine&) { return false; }
+namespace {
+
+// How long the map may take to show a pending unlock before the player taps
+// anyway, and how long a result screen stays in view before "next".
+constexpr double kUnlockWait = 6.0;
+constexpr double kResultLook = 1.2;
+constexpr float kAtRest = 0.01f;
+
+// What the player remembers about the screen in front of it: when it came,
+// and since when the result screen has stood still.
+struct Memory {
+    long long loads = -1, frame = 0;
+    double sceneSince = 0, restSince = -1;
+    eng::Vec3 restAt{};
+};
+
+Memory& Remember(eng::Engine& e) {
+    static std::map<const eng::Engine*, Memory> all;
+    Memory& m = all[&e];
+    // A new scene, or another engine at the same address.
+    if (m.loads != e.sceneLoads() || e.frame() < m.frame) m = {e.sceneLoads(), e.frame(), e.time(), -1, {}};
+    m.frame = e.frame();
+    return m;
+}
+
+bool Near(eng::Vec3 a, eng::Vec3 b) { return (a - b).Length() < kAtRest; }
+
+template <class T>
+T* Active(eng::Engine& e) {
+    return e.scene().FindComponent<T>();
+}
+
+bool Playing(const eng::GameObject* o) {
+    auto* src = o ? o->Get<eng::AudioSource>() : nullptr;
+    return src && src->isPlaying();
+}
+
+bool Title(eng::Engine& e) {
+    auto* play = Active<PlayButtonWiggle>(e);
+    if (!play) return false;
+    auto* sr = play->gameObject().Get<eng::SpriteRenderer>();
+    if (sr && sr->color == PlayButtonWiggle::kPressedTint) return false;  // pressed already
+    TapWorld(e, play->gameObject());
+    return true;
+}
+
+bool Map(eng::Engine& e, Memory& m) {
+    eng::Scene& s = e.scene();
+    const eng::GameObject* sounds = s.Find("Sounds");
+    if (auto* play = Active<game::PlayLevel>(e)) {
+        // An open panel: press play once it has come to rest.
+        eng::GameObject* panel = play->gameObject().parent();
+        if (Playing(sounds) || (panel && !Near(panel->position(), LevelSelect::kPanelOpen))) return false;
+        TapWorld(e, play->gameObject());
+        return true;
+    }
+    if (!Active<LevelSelect>(e)) return false;
+    eng::GameObject* marker = s.Find("levelmarker2");
+    if (!marker) {
+        // A freshly unlocked level 2 is still walking on: let it arrive.
+        if (e.store().GetInt("unlocked_level") == 2 && e.time() - m.sceneSince < kUnlockWait) return false;
+        marker = s.Find("levelmarker1");
+    }
+    if (!marker || Playing(sounds)) return false;
+    auto* area = marker->Get<eng::BoxArea>();
+    if (!area || !area->enabled) return false;  // a panel is on its way
+    TapWorld(e, *marker);
+    return true;
+}
+
+bool Result(eng::Engine& e, Memory& m) {
+    if (auto* next = Active<SuccessNextBtn>(e)) {
+        // Let the screen settle and its medals be stamped before moving on.
+        eng::GameObject* screen = next->gameObject().parent();
+        const eng::Vec3 at = screen ? screen->position() : next->gameObject().position();
+        if (m.restSince < 0 || !Near(at, m.restAt)) m.restSince = e.time();
+        m.restAt = at;
+        if (e.time() - m.restSince < kResultLook || Playing(&next->gameObject())) return false;
+        TapWorld(e, next->gameObject());
+        m.restSince = e.time();
+        return true;
+    }
+    for (auto& o : e.scene().objects()) {
+        auto* back = o->Get<BackToMapBtn>();
+        if (!back || !o->activeInHierarchy() || !back->shown()) continue;
+        if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o.get())) return false;
+        TapWorld(e, *o);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PlayNavigation(eng::Engine& e) {
+    Memory& m = Remember(e);
+    return Title(e) || Map(e, m) || Result(e, m);
+}
 
 }  // namespace game::autoplay

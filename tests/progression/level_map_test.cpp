@@ -1,0 +1,218 @@
+// The map start by progress record, the unlock of level 2 with its medal
+// coins and sounds, and the highlight's pulse.
+#include <cctype>
+#include <cmath>
+
+#include "map_fixture.h"
+#include "progression/level_controller.h"
+
+namespace {
+
+using game::LevelController;
+using map_test::MapFixture;
+using map_test::Near;
+using map_test::Record;
+
+enum class Player { Level1, Level2Copy, SceneSpot, Gone };
+
+struct StartCase {
+    const char* label;
+    Record record;
+    // What the map shows once it has settled.
+    Player player;
+    bool sceneHighlight;      // "levelhighlighter" still there
+    int level2Markers;        // objects named "levelmarker2"
+    int highlightCopies;      // copies of the highlight template
+    int coins;                // medal coins placed beside level 1
+    const char* fromAfter;    // "From_Level" afterwards ("" = absent)
+    std::vector<std::pair<std::string, std::string>> keysAfter;
+};
+
+const StartCase kStartCases[] = {
+    {"fresh install", {}, Player::Level1, true, 0, 0, 0, "", {}},
+    {"just unlocked 2", {"True", 2, "True", {}, {}}, Player::Level2Copy, false, 2, 2, 0, "False",
+     {{"unlocked_level_anim_2", "False"}}},
+    {"just unlocked 2 with gold", {"True", 2, "True", "Gold", {}}, Player::Level2Copy, false, 2, 2, 3, "False",
+     {{"unlocked_level_anim_2", "False"}}},
+    {"back after replaying level 1", {"True", 2, "False", "Bronze", {}}, Player::Level2Copy, false, 1, 1, 0,
+     "False", {}},
+    {"later visit", {"False", 2, "False", "Silver", {}}, Player::Level2Copy, false, 1, 1, 0,
+     "False", {}},
+    {"completed level 3", {"True", 4, {}, {}, {{"unlocked_level_anim_4", "True"}}}, Player::SceneSpot, false, 0, 0,
+     0, "False", {{"unlocked_level_anim_4", "False"}}},
+    {"completed level 2, flag shown", {"True", 3, "False", {}, {{"unlocked_level_anim_3", "False"}}},
+     Player::SceneSpot, false, 0, 0, 0, "False", {{"unlocked_level_anim_3", "False"}}},
+    {"beyond the flags that are cleared", {"True", 12, {}, {}, {{"unlocked_level_anim_12", "True"}}},
+     Player::SceneSpot, false, 0, 0, 0, "False", {{"unlocked_level_anim_12", "True"}}},
+    {"later visit, level 3 open", {"False", 3, {}, {}, {}}, Player::Gone, false, 0, 0, 0, "False", {}},
+    {"flag seen but never shown", {"False", 2, "True", {}, {}}, Player::Gone, false, 0, 0, 0, "False",
+     {{"unlocked_level_anim_2", "True"}}},
+};
+
+class MapStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(MapStart, ShowsWhatTheRecordAsksFor) {
+    const StartCase& c = GetParam();
+    MapFixture f;
+    f.Write(c.record);
+    f.Load();
+    f.Seconds(5);
+
+    auto* player = f.Find("playermarker");
+    auto* copy = f.Find("playermarker(Clone)");
+    switch (c.player) {
+        case Player::Level1:
+            ASSERT_NE(player, nullptr);
+            EXPECT_TRUE(Near(player->position(), LevelController::kPlayerOnLevel1));
+            EXPECT_EQ(copy, nullptr);
+            break;
+        case Player::Level2Copy:
+            EXPECT_EQ(player, nullptr);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_TRUE(Near(copy->position(), LevelController::kPlayerOnLevel2)) << eng::ToString(copy->position());
+            EXPECT_EQ(f.Count("playermarker(Clone)"), 1);
+            break;
+        case Player::SceneSpot:
+            ASSERT_NE(player, nullptr);
+            EXPECT_TRUE(Near(player->position(), LevelController::kPlayerOnLevel1));
+            break;
+        case Player::Gone:
+            EXPECT_EQ(player, nullptr);
+            EXPECT_EQ(copy, nullptr);
+            break;
+    }
+    EXPECT_EQ(f.Find("levelhighlighter") != nullptr, c.sceneHighlight);
+    EXPECT_EQ(f.Count("levelmarker2"), c.level2Markers);
+    EXPECT_EQ(f.Count("levelhighlight(Clone)"), c.highlightCopies);
+    EXPECT_EQ(f.Count("bronzecoin(Clone)") + f.Count("silvercoin(Clone)") + f.Count("goldcoin(Clone)"), c.coins);
+    EXPECT_EQ(f.e.store().GetString("From_Level"), c.fromAfter);
+    for (auto& [k, v] : c.keysAfter) EXPECT_EQ(f.e.store().GetString(k), v) << k;
+    // Every level-2 marker is a tappable level marker numbered "2".
+    for (auto& o : f.e.scene().objects()) {
+        if (o->IsTemplate() || o->name != "levelmarker2") continue;
+        EXPECT_EQ(o->tag, "LevelSelector");
+        EXPECT_TRUE(Near(o->position(), LevelController::kLevel2Marker));
+        auto* t = o->GetInChildren<eng::TextMesh>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "2");
+    }
+    // The unlock burst has removed itself by now.
+    EXPECT_EQ(f.Count("lburst(Clone)"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, MapStart, ::testing::ValuesIn(kStartCases), [](const auto& info) {
+    std::string n = info.param.label;
+    for (auto& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+// The unlock of level 2, frame by frame ----------------------------------------
+
+struct UnlockCase {
+    const char* medal;  // "" = none stored
+    std::vector<const char*> coins;  // in the order they are placed
+    float coinTime;                  // each coin takes this long
+};
+
+class Unlock : public ::testing::TestWithParam<UnlockCase> {};
+
+TEST_P(Unlock, CoinsOneAfterAnotherThenTheWalkThenTheNewMarker) {
+    const UnlockCase& c = GetParam();
+    MapFixture f;
+    f.Write({"True", 2, "True", *c.medal ? std::optional<std::string>(c.medal) : std::nullopt, {}});
+    f.Load();
+    auto* controller = f.Find("LevelController");
+    ASSERT_NE(controller, nullptr);
+    auto* sounds = controller->Get<eng::AudioSource>();
+    auto* player = f.Find("playermarker");
+    const eng::Vec3 playerStart = player->position();
+
+    // First frame: the controller starts; the scene's highlight goes at its end.
+    f.Steps(1);
+    const double t0 = f.e.time();
+    EXPECT_EQ(f.Find("levelhighlighter"), nullptr);
+    EXPECT_EQ(f.e.store().GetString("From_Level"), "False");
+    EXPECT_EQ(f.e.store().GetString("unlocked_level_anim_2"), "False");
+
+    std::vector<double> placed, sounded;
+    double walkStart = -1, markerAt = -1, burstGone = -1;
+    size_t sounds0 = sounds->history.size();
+    int lastCoins = 0;
+    eng::Vec3 lastPos = player->position();
+    auto weakPlayer = player->weak();
+    while (f.e.time() - t0 < 5) {
+        const double now = f.e.time();
+        int coins = f.Count("bronzecoin(Clone)") + f.Count("silvercoin(Clone)") + f.Count("goldcoin(Clone)");
+        for (; lastCoins < coins; ++lastCoins) placed.push_back(now - t0);
+        while (sounds->history.size() - sounds0 > sounded.size()) sounded.push_back(now - t0);
+        if (auto p = weakPlayer.lock(); p && walkStart < 0 && !Near(p->position(), lastPos, 1e-5f)) walkStart = now - t0;
+        if (auto p = weakPlayer.lock()) lastPos = p->position();
+        if (markerAt < 0 && f.Find("levelmarker2")) markerAt = now - t0;
+        if (markerAt >= 0 && burstGone < 0 && f.Count("lburst(Clone)") == 0) burstGone = now - t0;
+        f.Steps(1);
+    }
+    const double step = map_test::kStep;
+    ASSERT_EQ(placed.size(), c.coins.size());
+    ASSERT_EQ(sounded.size(), c.coins.size());
+    for (size_t i = 0; i < c.coins.size(); ++i) {
+        // Coin i is placed when coin i-1's sound plays, each takes coinTime.
+        EXPECT_NEAR(placed[i], i * c.coinTime, step * 1.5) << i;
+        EXPECT_NEAR(sounded[i], (i + 1) * c.coinTime, step * 1.5) << i;
+        EXPECT_EQ(sounds->history[sounds0 + i]->name, "map_coin");
+    }
+    // The coins stand at their places, shrunk to their final scale.
+    const char* names[] = {"bronzecoin(Clone)", "silvercoin(Clone)", "goldcoin(Clone)"};
+    const eng::Vec3 spots[] = {LevelController::kBronzeCoin, LevelController::kSilverCoin, LevelController::kGoldCoin};
+    for (size_t i = 0; i < c.coins.size(); ++i) {
+        auto* coin = f.Find(names[i]);
+        ASSERT_NE(coin, nullptr) << names[i];
+        EXPECT_EQ(std::string(c.coins[i]), names[i]);
+        EXPECT_TRUE(Near(coin->position(), spots[i]));
+        EXPECT_TRUE(Near(coin->localScale, LevelController::kCoinScale));
+    }
+    const double walkFrom = c.coins.size() * c.coinTime;
+    EXPECT_NEAR(walkStart, walkFrom, step * 1.5);
+    EXPECT_NEAR(markerAt, walkFrom + 2.0, step * 1.5);
+    EXPECT_GT(burstGone, markerAt);
+    EXPECT_NE(playerStart, LevelController::kPlayerOnLevel2);
+    // SetCurrLevel then replaced the walked marker by a copy on the same spot
+    // and placed a second level-2 marker and highlight there.
+    EXPECT_TRUE(weakPlayer.expired());
+    ASSERT_NE(f.Find("playermarker(Clone)"), nullptr);
+    EXPECT_TRUE(Near(f.Find("playermarker(Clone)")->position(), LevelController::kPlayerOnLevel2));
+    EXPECT_EQ(f.Count("levelmarker2"), 2);
+    EXPECT_EQ(f.Count("levelhighlight(Clone)"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Medals, Unlock,
+                         ::testing::Values(UnlockCase{"", {}, 0.3f},
+                                           UnlockCase{"Bronze", {"bronzecoin(Clone)"}, 0.5f},
+                                           UnlockCase{"Silver", {"bronzecoin(Clone)", "silvercoin(Clone)"}, 0.3f},
+                                           UnlockCase{"Gold",
+                                                      {"bronzecoin(Clone)", "silvercoin(Clone)", "goldcoin(Clone)"},
+                                                      0.3f}),
+                         [](const auto& info) { return *info.param.medal ? std::string(info.param.medal) : "None"; });
+
+TEST(MapHighlight, PulsesWiderThanTallAndRestartsEachLoop) {
+    MapFixture f;
+    f.Load();
+    auto* h = f.Find("levelhighlighter");
+    ASSERT_NE(h, nullptr);
+    const eng::Vec3 rest = h->localScale;
+    float maxX = 0, maxY = 0;
+    bool jumpedBack = false;
+    float prevX = rest.x;
+    for (int i = 0; i < 120; ++i) {
+        f.Steps(1);
+        maxX = std::max(maxX, h->localScale.x);
+        maxY = std::max(maxY, h->localScale.y);
+        if (h->localScale.x < prevX - 0.2f) jumpedBack = true;
+        prevX = h->localScale.x;
+    }
+    EXPECT_NEAR(maxX, 1.5f * rest.x, 0.03f);
+    EXPECT_NEAR(maxY, 1.25f * rest.y, 0.03f);
+    EXPECT_TRUE(jumpedBack);  // a restart loop, not a yo-yo
+}
+
+}  // namespace

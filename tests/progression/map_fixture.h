@@ -1,0 +1,59 @@
+// Builds the real game, loads a scene with a given progress record and steps
+// it frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "scenes/game.h"
+
+namespace map_test {
+
+constexpr float kStep = 1.f / 60;
+
+// One progress record: unset optionals are keys that do not exist.
+struct Record {
+    std::optional<std::string> fromLevel;
+    std::optional<int> unlocked;
+    std::optional<std::string> anim2;
+    std::optional<std::string> coins1;
+    std::vector<std::pair<std::string, std::string>> more;  // other string keys
+};
+
+class MapFixture {
+public:
+    explicit MapFixture(eng::EngineOptions o = {}) : e(o) { game::Register(e); }
+
+    void Write(const Record& r) {
+        auto& p = e.store();
+        if (r.fromLevel) p.SetString("From_Level", *r.fromLevel);
+        if (r.unlocked) p.SetInt("unlocked_level", *r.unlocked);
+        if (r.anim2) p.SetString("unlocked_level_anim_2", *r.anim2);
+        if (r.coins1) p.SetString("Coins_Level_1", *r.coins1);
+        for (auto& [k, v] : r.more) p.SetString(k, v);
+    }
+    void Load(const std::string& scene = "LevelMap") { e.LoadSceneNow(scene); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) e.Step(kStep);
+    }
+    void Seconds(double s) { Steps(static_cast<int>(s * 60 + 0.5)); }
+
+    eng::GameObject* Find(const std::string& name) { return e.scene().Find(name); }
+    int Count(const std::string& name) {
+        int n = 0;
+        for (auto& o : e.scene().objects())
+            if (!o->IsTemplate() && !o->IsDestroyed() && o->name == name && o->activeInHierarchy()) ++n;
+        return n;
+    }
+    void Tap(const eng::GameObject& o) { e.TapWorld(o.position()); }
+
+    eng::Engine e;
+};
+
+inline bool Near(eng::Vec3 a, eng::Vec3 b, float eps = 1e-3f) { return (a - b).Length() < eps; }
+
+}  // namespace map_test
