@@ -1,0 +1,70 @@
+// The floor: a bare SDL2 window with a GL ES 2 context (EGL) that only
+// clears and presents, paced like the game (vsync, else a 60 Hz sleep).
+//   floor_window [--size 1080x1920] [--seconds S]
+// With REELMATCH_REPORT_FIRST_FRAME set it prints "first-frame-ns <monotonic ns>".
+#include <SDL.h>
+#include <GLES2/gl2.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+    int w = 1080, h = 1920;
+    double seconds = -1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "floor_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* win = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext gl = win ? SDL_GL_CreateContext(win) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "floor_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    bool report = std::getenv("REELMATCH_REPORT_FIRST_FRAME") != nullptr;
+    auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    const auto period = std::chrono::microseconds(16667);
+    for (bool first = true, run = true; run; first = false) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            if (ev.type == SDL_QUIT) run = false;
+        int dw, dh;
+        SDL_GL_GetDrawableSize(win, &dw, &dh);
+        glViewport(0, 0, dw, dh);
+        glClearColor(0.1f, 0.05f, 0.15f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(win);
+        if (first && report) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first-frame-ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000ll + ts.tv_nsec);
+            std::fflush(stdout);
+        }
+        auto now = std::chrono::steady_clock::now();
+        next += period;
+        if (next < now - period) next = now;
+        if (next > now) std::this_thread::sleep_until(next);
+        if (seconds >= 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
+    }
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return 0;
+}

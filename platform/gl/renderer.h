@@ -1,0 +1,58 @@
+// The game's renderer: OpenGL ES 2 with GLSL ES 1.00 shaders, shared by the
+// desktop window and the web build. It only calls <GLES2/gl2.h>; the front
+// end makes a context current, calls Init once, then Draw every frame.
+//
+// What it draws, from the engine's current scene:
+//   - world: every active SpriteRenderer, TextMesh and ParticleSystem, far
+//     (larger z) to near, then sortingOrder, then creation order;
+//   - UI: objects with a UIRect (UIImage, TextLabel) after the world, in
+//     creation order.
+// Sprites come from 2048 x 2048 atlas pages packed at load time; text is
+// baked with stb_truetype at the pixel size it is shown at.
+//
+// Frames that would look exactly like the previous one are not drawn again:
+// Draw then leaves the back buffer alone and drewLastFrame() is false, so a
+// native front end skips its swap (the browser keeps showing the last
+// canvas by itself). ReadPixels always redraws the last frame first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace gfx {
+
+class Renderer {
+public:
+    Renderer();
+    bool Init(const std::string& assetRoot);      // after a GL context is current; loads atlases/fonts lazily
+    void Draw(eng::Engine& e, int pixelWidth, int pixelHeight);  // draws the current scene
+    // The last frame as RGBA rows, top row first (as a PNG wants them).
+    bool ReadPixels(int w, int h, std::vector<unsigned char>& rgba);
+    ~Renderer();
+
+    // Extras (optional for a front end):
+    bool drewLastFrame() const;       // false when Draw found nothing changed
+    void SetSkipUnchanged(bool skip);  // default on
+    void ForceRedraw();                // e.g. after an expose event or a context reset
+    struct Stats {
+        int drawCalls = 0, quads = 0, pages = 0;
+        size_t textureBytes = 0;
+    };
+    Stats stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The world rectangle a camera shows on a pixel surface (what the renderer
+// draws; also what tests check the camera fit against).
+struct ViewRect {
+    float left, right, bottom, top;
+};
+ViewRect CameraView(const eng::Camera& cam, int pixelWidth, int pixelHeight);
+
+}  // namespace gfx

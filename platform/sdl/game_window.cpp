@@ -1,0 +1,176 @@
+#include "game_window.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+#include <thread>
+
+#include <stb/stb_image_write.h>
+
+namespace app {
+
+namespace {
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+GameWindow::~GameWindow() {
+    if (gl_) {
+        renderer_.reset();  // GL objects go while the context is current
+        SDL_GL_DeleteContext(gl_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlUp_) SDL_Quit();
+}
+
+bool GameWindow::CreateContext(const WindowConfig& c, bool es, std::string& error) {
+    SDL_GL_ResetAttributes();
+    if (es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        error = std::string(es ? "no OpenGL ES 2 context: " : "no OpenGL context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::string& error) {
+    pauseUnfocused_ = c.pauseWhenUnfocused;
+    // GL ES on X11 works through EGL (GLX cannot make ES contexts here).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start its video: ") + SDL_GetError();
+        return false;
+    }
+    sdlUp_ = true;
+    std::string esError;
+    if (!CreateContext(c, true, esError)) {
+        // Desktop GL through the usual path instead.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !CreateContext(c, false, error)) {
+            error = esError + "; " + error;
+            return false;
+        }
+        std::fprintf(stderr, "reelmatch: %s; using desktop OpenGL\n", esError.c_str());
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glDesc_ = std::string(ver ? ver : "?") + " (" + (ren ? ren : "?") + ")";
+
+    bool vsync = false;
+    if (c.vsync) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 30 &&
+        mode.refresh_rate <= 240)
+        period_ = 1.0 / mode.refresh_rate;
+
+    if (!renderer_->Init(assetRoot)) {
+        error = "the renderer cannot start on " + glDesc_;
+        return false;
+    }
+    UpdateSize();
+    nextFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void GameWindow::UpdateSize() {
+    SDL_GetWindowSize(window_, &ww_, &wh_);
+    SDL_GL_GetDrawableSize(window_, &dw_, &dh_);
+    if (dw_ < 1) dw_ = 1;
+    if (dh_ < 1) dh_ = 1;
+}
+
+bool GameWindow::Pump(eng::Engine& e) {
+    SDL_Event ev;
+    bool open = true;
+    double now = Seconds();
+    while (SDL_PollEvent(&ev)) {
+        SdlInput::Surface s{ww_, wh_, dw_, dh_};
+        if (ev.type == SDL_QUIT) open = false;
+        else if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+                case SDL_WINDOWEVENT_CLOSE: open = false; break;
+                default: break;
+            }
+            UpdateSize();
+            renderer_->ForceRedraw();
+            if (paused()) input_.CancelAll(e.input());
+        } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            UpdateSize();
+        } else {
+            input_.Handle(ev, e.input(), s, now);
+        }
+    }
+    input_.Tick(e.input(), now);
+    UpdateSize();
+    return open;
+}
+
+bool GameWindow::paused() const { return minimized_ || hidden_ || (pauseUnfocused_ && unfocused_); }
+
+void GameWindow::WaitWhilePaused() {
+    SDL_WaitEventTimeout(nullptr, 100);
+    nextFrame_ = std::chrono::steady_clock::now();
+}
+
+bool GameWindow::Draw(eng::Engine& e) {
+    renderer_->Draw(e, dw_, dh_);
+    return renderer_->drewLastFrame();
+}
+
+void GameWindow::Present(bool drew) {
+    if (drew) SDL_GL_SwapWindow(window_);
+    // Pace: vsync that blocks has already used up the period; without it (or
+    // when nothing was drawn) sleep until the next frame is due.
+    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(period_));
+    auto now = std::chrono::steady_clock::now();
+    nextFrame_ += period;
+    if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: do not race to catch up
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+bool GameWindow::SavePng(const std::string& path) {
+    std::vector<unsigned char> px;
+    if (!renderer_->ReadPixels(dw_, dh_, px)) return false;
+    return stbi_write_png(path.c_str(), dw_, dh_, 4, px.data(), dw_ * 4) != 0;
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// The program's desktop front end: a window, sound, and the game stepped
+// with the real frame time.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app.h"
+#include "audio_al/al_audio.h"
+#include "game_window.h"
+
+namespace app {
+
+namespace {
+eng::Engine* g_engine = nullptr;
+void EngineLog(const std::string& line) {
+    if (g_engine) g_engine->log().Write(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+long long MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000ll + ts.tv_nsec;
+}
+}  // namespace
+
+bool HaveWindow() { return true; }
+
+int RunWindowed(eng::Engine& e, const Options& o) {
+    WindowConfig c;
+    c.width = o.width;
+    c.height = o.height;
+    // The built-in player is no person who looks away: it plays on when the
+    // window loses focus (minimising still pauses).
+    c.pauseWhenUnfocused = !o.autoplay;
+    GameWindow w;
+    std::string error;
+    if (!w.Open(c, e.assets().root(), error)) {
+        std::fprintf(stderr, "reelmatch: %s; running headless\n", error.c_str());
+        return RunHeadless(e, o);
+    }
+    g_engine = &e;
+    e.log().Write("WINDOW: " + std::to_string(w.drawableWidth()) + "x" + std::to_string(w.drawableHeight()) + " " +
+                  w.glDescription());
+    auto audio = MakeOpenAlAudio(e.assets().root(), EngineLog);
+    e.SetAudio(audio.get());
+    e.input().coalesceMoves = true;
+    bool reportFirst = std::getenv("REELMATCH_REPORT_FIRST_FRAME") != nullptr;
+    bool first = true, wasPaused = false;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int rc = 0;
+    while (w.Pump(e)) {
+        if (w.paused()) {
+            if (!wasPaused) PauseAllAudio(audio.get(), true);
+            wasPaused = true;
+            w.WaitWhilePaused();
+            last = Clock::now();
+            continue;
+        }
+        if (wasPaused) PauseAllAudio(audio.get(), false);
+        wasPaused = false;
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        e.SetScreenSize(w.drawableWidth(), w.drawableHeight());
+        if (!first) e.Step(dt);  // the first picture shows the scene as built
+        bool drew = w.Draw(e);
+        w.Present(drew);
+        if (first && reportFirst) {
+            std::printf("first-frame-ns %lld\n", MonotonicNs());
+            std::fflush(stdout);
+        }
+        first = false;
+        if (o.seconds >= 0 && e.time() + 1e-6 >= o.seconds) break;
+    }
+    if (!o.screenshot.empty()) {
+        if (w.SavePng(o.screenshot)) {
+            std::fprintf(stderr, "reelmatch: saved %s (%dx%d)\n", o.screenshot.c_str(), w.drawableWidth(),
+                         w.drawableHeight());
+        } else {
+            std::fprintf(stderr, "reelmatch: could not save the screenshot to %s\n", o.screenshot.c_str());
+            rc = 1;
+        }
+    }
+    e.SetAudio(nullptr);
+    g_engine = nullptr;
+    return rc;
+}
+
+}  // namespace app
