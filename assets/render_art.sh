@@ -71,12 +71,13 @@ awk -F'\t' '{print $1, $4, $5, $7}' "$svg/sprites.tsv" |
 # App icons from one source.
 for s in 512 192 180 64 32; do
     rsvg-convert -w "$s" -h "$s" "$svg/icon.svg" -o "$tmp/icon_$s.png"
-    "$CONVERT" "$tmp/icon_$s.png" -strip -define png:exclude-chunks=date,time,tIME "$icons/icon_$s.png"
+    python3 "$art/palette_png.py" "$tmp/icon_$s.png" "$icons/icon_$s.png" --dither
 done
 
 total=$(cat "$out"/*.png | wc -c)
 count=$(ls "$out"/*.png | wc -l)
-echo "render_art: $count sprites, $total bytes of PNG in assets/sprites"
+itotal=$(cat "$icons"/*.png | wc -c)
+echo "render_art: $count sprites, $total bytes of PNG in assets/sprites; icons $itotal bytes"
 
 if [[ $sheet == 1 && -n "$MONTAGE" ]]; then
     mkdir -p "$repo/docs"

@@ -412,13 +412,18 @@ def die_face(reg):
 
 
 def _rot(v, ax, ay, az):
-    x, y, z = v
-    ca, sa = math.cos(ax), math.sin(ax)
+    """Tumble: turn by ax about a fixed diagonal axis, then tilt by ay, az so a corner faces the viewer."""
+    k = (0.6, 0.75, 0.28)
+    n = math.sqrt(sum(c * c for c in k))
+    k = tuple(c / n for c in k)
+    c, s_ = math.cos(ax), math.sin(ax)
+    dot = sum(k[i] * v[i] for i in range(3))
+    cr = (k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0])
+    x, y, z = (v[i] * c + cr[i] * s_ + k[i] * dot * (1 - c) for i in range(3))
+    ca, sa = math.cos(ay), math.sin(ay)
     y, z = y * ca - z * sa, y * sa + z * ca
-    cb, sb = math.cos(ay), math.sin(ay)
+    cb, sb = math.cos(az), math.sin(az)
     x, z = x * cb + z * sb, -x * sb + z * cb
-    cc, sc = math.cos(az), math.sin(az)
-    x, y = x * cc - y * sc, x * sc + y * cc
     return (x, y, z)
 
 
@@ -462,12 +467,8 @@ def die_3d(d, ax, ay, az, size=30, cx=40, cy=40):
 
 def die_roll(reg):
     for i in range(6):
-        t = i / 6
         d = Doc(80, 80)
-        ax = 0.6 + t * 2 * math.pi
-        ay = 0.5 + t * 2 * math.pi * 1
-        az = 0.3 + t * math.pi
-        d.add(g(die_3d(d, ax, ay, az, size=20.5), filter=d.shadow(0, 3, 2.5, 0.5)))
+        d.add(g(die_3d(d, math.radians(i * 60 + 10), 0.45, -0.55, size=19), filter=d.shadow(0, 3, 2.5, 0.5)))
         reg.add(f'die_roll_{i}', d, 0.6, 0.6, px=(80, 80))
 
 

@@ -125,6 +125,46 @@ def building(d, cx, cy, s, roof='#d0102a', dome=True):
     return ''.join(out)
 
 
+def bush(cx, cy, s, rnd):
+    out = [ellipse(cx, cy + 8 * s, 34 * s, 10 * s, fill='#000', opacity=0.15)]
+    for k in range(5):
+        x = cx + rnd.uniform(-20, 20) * s
+        y = cy + rnd.uniform(-10, 4) * s
+        r = rnd.uniform(12, 18) * s
+        out.append(circle(x, y, r, fill=rnd.choice(['#2a8a34', '#3aa040', '#24803a']), stroke='#14501e',
+                          stroke_width=1.5 * s))
+    for k in range(3):
+        out.append(circle(cx + rnd.uniform(-18, 18) * s, cy + rnd.uniform(-14, 0) * s, 3 * s,
+                          fill=rnd.choice(['#ff5a7a', '#ffe04a', '#ffffff'])))
+    return ''.join(out)
+
+
+def giant_die(d, cx, cy, s, rot=12):
+    from sheet_bonus import PIPS
+    out = [ellipse(cx + 6 * s, cy + 40 * s, 52 * s, 14 * s, fill='#000', opacity=0.22)]
+    body = [rect(-40, -40, 80, 80, 16, fill='#fbf6ee', stroke='#6a5a6a', stroke_width=4),
+            rect(-34, -36, 68, 26, 12, fill='#ffffff', opacity=0.7)]
+    for (u, w) in PIPS[5]:
+        body.append(circle(u * 22, w * 22, 8, fill='#d0102a' if (u, w) == (0, 0) else '#1a1024'))
+    out.append(g(*body, transform=f'translate({f(cx)},{f(cy)}) scale({f(s)}) rotate({rot})'))
+    return ''.join(out)
+
+
+def chip_stack(d, cx, cy, s, colours):
+    out = [ellipse(cx + 4 * s, cy + 6 * s, 40 * s, 12 * s, fill='#000', opacity=0.22)]
+    for k, col in enumerate(colours):
+        y = cy - k * 11 * s
+        out.append(ellipse(cx, y, 34 * s, 12 * s, fill=mix(col, '#000000', 0.35)))
+        out.append(rect(cx - 34 * s, y - 10 * s, 68 * s, 10 * s, fill=mix(col, '#000000', 0.35)))
+        for j in range(5):
+            out.append(rect(cx - 30 * s + j * 13 * s, y - 9 * s, 5 * s, 8 * s, fill='#ffffff', opacity=0.85))
+        out.append(ellipse(cx, y - 10 * s, 34 * s, 12 * s, fill=col, stroke=mix(col, '#000000', 0.4), stroke_width=1.5 * s))
+    top = cy - (len(colours) - 1) * 11 * s - 10 * s
+    out.append(ellipse(cx, top, 22 * s, 7.5 * s, fill='none', stroke='#ffffff', stroke_width=2 * s, stroke_dasharray=f'{f(5 * s)} {f(4 * s)}'))
+    out.append(ellipse(cx, top, 12 * s, 4 * s, fill='#ffe07a'))
+    return ''.join(out)
+
+
 def map_background(reg):
     S = 100  # view units per world unit; the view spans -20..20 units
     d = Doc(4000, 4000, -2000, -2000)
@@ -183,17 +223,40 @@ def map_background(reg):
         d.add(circle(x, y, 52, fill='#6a6a78'))
         d.add(circle(x, y, 46, fill=d.rad([(0, '#f4f0ea'), (1, '#b8b0a8')], 0.4, 0.35, 0.8)))
         d.add(circle(x, y, 46, fill='none', stroke='#ffd060', stroke_width=4, opacity=0.8))
-    # landmarks: buildings and palms, kept clear of the road
+    # landmarks: buildings, palms, bushes, a giant die and chip stacks, all kept clear of the road
+    road_pts = []
+    for (x0, y0), (x1, y1) in zip(spots, spots[1:]):
+        for k in range(12):
+            road_pts.append((x0 + (x1 - x0) * k / 12, y0 + (y1 - y0) * k / 12))
+    road_pts.append(spots[-1])
+
+    def clear(x, y, margin=105):
+        return all((x - rx) ** 2 + (y - ry) ** 2 > margin * margin for rx, ry in road_pts)
+
     decor = []
     for (x, y, s, roof, dome) in ((-380, 560, 1.4, '#d0102a', True), (380, -450, 1.2, '#2a5ad0', True),
                                   (-420, -150, 1.0, '#8a20c0', False), (450, 420, 1.1, '#d0102a', False),
                                   (60, -620, 1.6, '#d08010', True)):
-        decor.append(building(d, x, y, s, roof, dome))
+        if clear(x, y - 40 * s, 120):
+            decor.append(building(d, x, y, s, roof, dome))
     for (x, y) in ((-520, 300), (-480, 380), (520, 120), (560, 180), (-100, 700), (-30, 730), (260, 640), (480, -200),
                    (-560, -420), (-250, -660), (330, -700), (-540, 60), (150, 60), (-1250, -930), (-1180, -860),
                    (1200, -1120), (1300, 780), (1380, 840), (-1200, 980), (-1120, 1040), (100, 1480), (240, -1560),
                    (-1500, -110), (1500, -160)):
-        decor.append(palm(x, y, 1.1, rnd))
+        if clear(x, y - 40):
+            decor.append(palm(x, y, 1.1, rnd))
+    for (x, y) in ((-330, 250), (-120, 470), (20, 160), (260, 330), (-150, -120), (340, -250), (-350, -520),
+                   (180, -430), (-470, 470), (470, -560), (0, -300), (-300, -330), (560, 330), (200, 540)):
+        if clear(x, y):
+            decor.append(bush(x, y, 1.2, rnd))
+    for item in ((giant_die, -470, -330, 1.0, 14), (giant_die, 430, 250, 0.8, -18)):
+        if clear(item[1], item[2], 130):
+            decor.append(item[0](d, *item[1:]))
+    for (x, y, sc, cols) in ((280, 420, 1.3, ['#d0102a', '#1a5ad0', '#d0102a', '#14a84a']),
+                             (-130, 560, 1.2, ['#14a84a', '#d0102a', '#1a1a1a']),
+                             (-110, -420, 1.2, ['#8a20c0', '#d0102a', '#ffd020', '#1a5ad0'])):
+        if clear(x, y - 30, 120):
+            decor.append(chip_stack(d, x, y, sc, cols))
     d.add(*decor)
     # clouds at the corners
     for (x, y, s) in ((-1600, -1650, 1.4), (1500, -1700, 1.2), (-1700, 1500, 1.3), (1650, 1550, 1.5), (0, -1850, 1.0)):
@@ -201,7 +264,7 @@ def map_background(reg):
             d.add(circle(x + dx * s, y + dy * s, r * s, fill='#ffffff', opacity=0.7))
     # a soft vignette
     d.add(rect(-2000, -2000, 4000, 4000, fill=d.rad([(0, '#000', 0), (0.7, '#000', 0), (1, '#000', 0.4)], 0.5, 0.5, 0.72)))
-    reg.add('map_background', d, 40, 40, px=(1024, 1024))
+    reg.add('map_background', d, 40, 40, px=(1280, 1280))
 
 
 def map_pieces(reg):
@@ -240,19 +303,22 @@ def map_pieces(reg):
         t = (i + 0.5) / 6
         fade = 1 - t
         d = Doc(150, 150)
-        d.add(circle(75, 75, 25 + 45 * t, fill=d.rad([(0, '#ffffff', 0.8 * fade), (0.5, '#ffd040', 0.45 * fade),
-                                                       (1, '#ffa000', 0)])))
+        d.add(circle(75, 75, 25 + 45 * t, fill=d.rad([(0, '#ffffff', 0.95 * fade), (0.45, '#fff0a0', 0.6 * fade),
+                                                       (1, '#ffd040', 0)])))
         for k in range(16):
             a = k * 22.5 + 10 * t
             R = 30 + 42 * t ** 0.6
             w = 4 * (1 - t) + 1
             d.add(poly([polar(75, 75, R * 0.45, a - w), polar(75, 75, R, a), polar(75, 75, R * 0.45, a + w)],
-                       fill='#fff6c0' if k % 2 else '#ffd040', opacity=0.9 * fade))
+                       fill='#ffffff' if k % 2 else '#ffe680', opacity=min(1.0, 1.2 * fade)))
         R = 20 + 48 * t
-        d.add(circle(75, 75, R, fill='none', stroke='#ffffff', stroke_width=5 * fade + 0.5, opacity=0.9 * fade))
+        d.add(circle(75, 75, R, fill='none', stroke='#fff6c0', stroke_width=6 * fade + 0.5, opacity=fade))
         for k in range(6):
             x, y = polar(75, 75, R * 1.02, k * 60 + 30 * t)
-            d.add(sparkle(x, y, 9 * fade + 3, '#ffffff', min(1.0, 1.4 * fade)))
+            d.add(sparkle(x, y, 10 * fade + 3, '#ffffff', min(1.0, 1.5 * fade)))
+        if i < 3:
+            d.add(poly(star_points(75, 75, 26 - 6 * i, 11 - 2.5 * i), fill=d.metal('gold'), stroke='#fffbe0',
+                       stroke_width=2, opacity=1 - i * 0.3))
         reg.add(f'lburst_{i}', d, 1.5, 1.5, px=(144, 144))
 
 
