@@ -114,7 +114,7 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 void UnlockAudio(WebApp& a) {
     if (a.hidden) return;
 #ifdef REELMATCH_HAVE_AUDIO
-    ResumeAudioAfterGesture(a.audio.get());
+    ResumeAudioAfterGesture(a.audio->real());
 #endif
     rm_resume_audio();
 }
@@ -162,7 +162,7 @@ void SetHidden(WebApp& a, bool hidden) {
     a.hidden = hidden;
     if (hidden) a.pointers.CancelAll(a.engine->input());
 #ifdef REELMATCH_HAVE_AUDIO
-    PauseAllAudio(a.audio.get(), hidden);
+    PauseAllAudio(a.audio->real(), hidden);
 #endif
     rm_suspend_audio(hidden ? 1 : 0);
     a.lastNow = -1;  // the time away is not game time
@@ -201,6 +201,15 @@ void Frame() {
     if (!a.firstFrameShown) {
         a.firstFrameShown = true;
         rm_first_frame();
+        a.engine->log().Write("WEB: first frame drawn " + std::to_string(static_cast<int>(emscripten_get_now())) +
+                              " ms after the page was opened");
+    } else if (!a.audio->attached()) {
+        // The first frame is on the screen: now open the sound, which takes a while.
+#ifdef REELMATCH_HAVE_AUDIO
+        a.audio->Attach(MakeOpenAlAudio("/assets", EngineLog));
+#else
+        a.audio->Attach(std::make_unique<AudioDevice>());
+#endif
     }
 }
 
@@ -212,7 +221,10 @@ bool StartGl(WebApp& a) {
     attr.stencil = EM_FALSE;
     attr.antialias = EM_FALSE;
     attr.premultipliedAlpha = EM_FALSE;
-    attr.preserveDrawingBuffer = EM_TRUE;  // screenshots and pixel reads of the last frame
+    attr.preserveDrawingBuffer = EM_FALSE;  // the renderer redraws before it reads pixels
+    // The renderer is plain GL ES 2: turning on every extension only costs
+    // startup time (tens of ms with a software GL).
+    attr.enableExtensionsByDefault = EM_FALSE;
     attr.majorVersion = 1;
     attr.minorVersion = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attr);
@@ -266,10 +278,8 @@ int Main() {
         return 0;
     }
 #endif
-#ifdef REELMATCH_HAVE_AUDIO
-    a.audio = MakeOpenAlAudio("/assets", EngineLog);
+    a.audio = std::make_unique<DeferredAudio>();
     e.SetAudio(a.audio.get());
-#endif
 
     game::Register(e);
     std::string first = o.scene.empty() ? game::kFirstScene : o.scene;
