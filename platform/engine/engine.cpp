@@ -128,7 +128,12 @@ void Engine::DispatchPress() {
     auto buttonAt = [&](Vec2 p) -> GameObject* {
         GameObject* hit = nullptr;
         for (auto& o : scene_->objects()) {
-            if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !o->Get<Button>()) continue;
+            // Only a button that can be clicked takes the pointer; a disabled
+            // one lets the press through to the world behind it.
+            auto* btn = o->Get<Button>();
+            if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
+                !btn->interactable)
+                continue;
             Vec2 c, s;
             if (!UiRectOf(*o, c, s)) continue;
             if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o.get();

@@ -167,10 +167,11 @@ TEST_F(AreaTest, UiButtonsClickOnReleaseAndTakeThePress) {
     engine.Step(kStep);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(under.Get<Counter>()->presses, 0);
-    btn.interactable = false;
+    btn.interactable = false;  // a disabled button lets the press through
     engine.input().Tap(c);
     Steps(2);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(under.Get<Counter>()->presses, 1);
 }
 
 TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
