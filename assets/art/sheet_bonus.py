@@ -3,7 +3,7 @@
 import math
 import random
 
-from artlib import (DISPLAY, GOLD, SCRIPT, Doc, bulb, catmull_point, circle, ellipse, f, fancy_text, framed_panel, g,
+from artlib import (DISPLAY, GOLD, Doc, bulb, catmull_point, circle, ellipse, f, fancy_text, framed_panel, g,
                     gem_stud, line, mix, path, pill_button, poly, polar, rect, rrect_path, smooth_closed, sparkle,
                     star_points, text)
 
@@ -238,9 +238,6 @@ def chest(d, frame):
         lift = [8, 20, 30][frame]
         k = [1.0, 0.7, 0.38][frame]
         bottom = 84 - lift
-        # inner side of the lid visible below the front face as it tilts
-        if frame >= 1:
-            out.append(path(f'M22,{bottom} L30,70 H130 L138,{bottom} Z', fill='#5a0a1a', opacity=0.0))
         tr = f'translate(0,{f(bottom)}) scale(1,{f(k)}) translate(0,-84)'
         lid_g = [path(lid, fill='#2a1004'),
                  path('M21,82 V62 C21,45 46,39 80,39 C114,39 139,45 139,62 V82 Z', fill=wood_lid),
@@ -253,7 +250,6 @@ def chest(d, frame):
     else:
         # wide open: the lid's inside stands up behind the opening
         inner = 'M22,70 V40 C22,20 46,12 80,12 C114,12 138,20 138,40 V70 Z'
-        out.insert(2 if open_amt > 0.3 else 1, '')
         out.append(path(inner, fill='#2a1004'))
         out.append(path('M26,70 V41 C26,24 48,16 80,16 C112,16 134,24 134,41 V70 Z',
                         fill=d.lin([(0, '#a01030'), (1, '#4a0414')])))
@@ -316,7 +312,6 @@ def dice_background(reg):
             if 40 < cx < 910 and 40 < cy < 960:
                 pat.append(poly([(cx, cy - 6), (cx + 4, cy), (cx, cy + 6), (cx - 4, cy)], fill='#ffffff', opacity=0.05))
     d.add(g(*pat))
-    d.add(rect(0, 0, 950, 1000, fill='#000', filter=d.noise(0.8, 2, 9, 0.08, '#000'), opacity=0.0))
     d.add(rect(40, 40, 870, 920, 40, fill=d.rad([(0, '#000', 0), (0.7, '#000', 0), (1, '#000', 0.35)])))
     reg.add('dice_background', d, 9.5, 10, ppu=64)
 

@@ -2,8 +2,8 @@
 
 import math
 
-from artlib import (DISPLAY, GOLD, SANS, Doc, bulb, circle, coin, ellipse, f, fancy_text, framed_panel, g, gem_stud,
-                    gloss, grey_of, line, mix, path, poly, polar, rect, rrect_path, sparkle, star_points, text)
+from artlib import (DISPLAY, GOLD, Doc, bulb, circle, coin, ellipse, f, fancy_text, framed_panel, g, gem_stud, line,
+                    path, poly, polar, rect, rrect_path, sparkle, star_points, text)
 
 
 def level_background(reg):
@@ -70,9 +70,9 @@ def board_frame(reg):
 
 def selector(reg):
     d = Doc(315, 115)
-    glow = d.glow(5, '#ffd040', 0.95, region=0.2)
-    d.add(g(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#fff0a0', stroke_width=7), filter=glow))
-    d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke=d.lin(GOLD), stroke_width=6))
+    glow = d.glow(4.5, '#ffc830', 1.0, region=0.2)
+    d.add(g(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#fff0a0', stroke_width=9), filter=glow))
+    d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke=d.lin(GOLD), stroke_width=7))
     d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#ffffff', stroke_width=1.5, opacity=0.8))
     for (x, y) in ((12, 12), (303, 12), (12, 103), (303, 103)):
         d.add(sparkle(x, y, 10, '#ffffff', 0.95))

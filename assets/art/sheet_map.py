@@ -3,11 +3,10 @@
 import math
 import random
 
-from artlib import (DISPLAY, GOLD, SCRIPT, Doc, bulb, circle, coin, ellipse, f, fancy_text, framed_panel, g, gem_stud,
-                    line, mix, path, pill_button, poly, polar, rect, rrect_path, smooth_closed, smooth_open, sparkle,
-                    star_points, text)
-from symbols import bell, gem, seven, tile
-from sheet_level import medal, ribbon
+from artlib import (DISPLAY, GOLD, Doc, bulb, circle, coin, ellipse, f, fancy_text, framed_panel, g, line, mix, path,
+                    pill_button, poly, polar, rect, rrect_path, smooth_closed, smooth_open, sparkle, star_points)
+from symbols import bell, gem, seven
+from sheet_level import ribbon
 
 # Level spots on the map in world units (y up). The first two are where the level scene's
 # markers stand; the rest continue the road for later levels.
@@ -65,8 +64,7 @@ def title_logo(reg):
         d.add(rect(x - 3, 28, 6, 134, fill=d.lin(GOLD, 0, 0, 1, 0)))
     # lever
     d.add(rect(612, 70, 26, 60, 6, fill=d.lin(GOLD, 0, 0, 1, 0), stroke='#3a1e00', stroke_width=3))
-    d.add(rect(636, -2, 10, 96, 5, fill=d.lin(['#c0c0c8', '#ffffff', '#707078'] and
-                                                [(0, '#9098a8'), (0.5, '#ffffff'), (1, '#6a7080')], 0, 0, 1, 0),
+    d.add(rect(636, -2, 10, 96, 5, fill=d.lin([(0, '#9098a8'), (0.5, '#ffffff'), (1, '#6a7080')], 0, 0, 1, 0),
                stroke='#2a2a30', stroke_width=2))
     d.add(circle(641, 10, 22, fill=d.rad([(0, '#ff9a9a'), (0.5, '#e01020'), (1, '#6a0008')], 0.4, 0.35, 0.7),
                  stroke='#3a0004', stroke_width=3))

@@ -3,8 +3,7 @@
 Each symbol is drawn in a 100 x 100 box; callers place it with a transform.
 """
 
-from artlib import (DISPLAY, SANS, circle, el, f, g, line, mix, path, poly, polar, rect, rrect_path, sparkle,
-                    star_points, text)
+from artlib import (SANS, circle, f, g, line, path, poly, polar, rect, rrect_path, sparkle, text)
 
 SEVEN_D = ('M10,9 H90 V25 C75,40 64,62 60,91 H32 C35,66 47,45 62,31 H36 L31,39 H10 Z')
 
