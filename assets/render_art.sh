@@ -86,6 +86,6 @@ if [[ $sheet == 1 && -n "$MONTAGE" ]]; then
     while IFS=$'\t' read -r name _; do files+=("$out/$name.png"); done < "$svg/sprites.tsv"
     "$MONTAGE" -background '#241030' -fill '#f0e0b0' -pointsize 11 -label '%t' "${files[@]}" \
         -geometry '150x150>+6+6' -tile 12x "$tmp/sheet.png"
-    "$CONVERT" "$tmp/sheet.png" -strip -define png:exclude-chunks=date,time,tIME -colors 256 "$repo/docs/art_sheet.png"
+    python3 "$art/palette_png.py" "$tmp/sheet.png" "$repo/docs/art_sheet.png"
     echo "render_art: contact sheet docs/art_sheet.png"
 fi
