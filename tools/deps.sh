@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
-# Usage: tools/deps.sh [build|all]   (build: compilers and libraries only)
+# Usage: tools/deps.sh [build|all|authoring]
+#   build      compilers and libraries only (enough for ./play)
+#   all        also what the tests need (./test, CI)
+#   authoring  also the tools that re-render the art and sound sources
 set -euo pipefail
 
 BUILD_PACKAGES=(
@@ -13,11 +16,20 @@ TEST_PACKAGES=(
   xvfb xauth imagemagick
   emscripten nodejs npm chromium
   python3
-  sox libsox-fmt-all vorbis-tools espeak-ng
+  sox libsox-fmt-all
+)
+AUTHORING_PACKAGES=(
+  librsvg2-bin fonts-bebas-neue fonts-lobster fonts-open-sans
+  vorbis-tools espeak-ng
 )
 
 want=("${BUILD_PACKAGES[@]}")
-if [ "${1:-all}" = all ]; then want+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-all}" in
+  build) ;;
+  all) want+=("${TEST_PACKAGES[@]}") ;;
+  authoring) want+=("${TEST_PACKAGES[@]}" "${AUTHORING_PACKAGES[@]}") ;;
+  *) echo "usage: tools/deps.sh [build|all|authoring]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
