@@ -36,6 +36,12 @@ Memory& Remember(eng::Engine& e) {
 
 bool Near(eng::Vec3 a, eng::Vec3 b) { return (a - b).Length() < kAtRest; }
 
+// A person taps only what is in view.
+bool InView(eng::Engine& e, const eng::GameObject& o) {
+    eng::Vec2 p = e.WorldToScreen(o.position());
+    return p.x >= 0 && p.y >= 0 && p.x <= e.width() && p.y <= e.height();
+}
+
 template <class T>
 T* Active(eng::Engine& e) {
     return e.scene().FindComponent<T>();
@@ -62,6 +68,7 @@ bool Map(eng::Engine& e, Memory& m) {
         // An open panel: press play once it has come to rest.
         eng::GameObject* panel = play->gameObject().parent();
         if (Playing(sounds) || (panel && !Near(panel->position(), LevelSelect::kPanelOpen))) return false;
+        if (!InView(e, play->gameObject())) return false;
         TapWorld(e, play->gameObject());
         return true;
     }
@@ -84,7 +91,7 @@ bool Result(eng::Engine& e, Memory& m) {
         // Let the screen settle and its medals be stamped before moving on.
         eng::GameObject* screen = next->gameObject().parent();
         const eng::Vec3 at = screen ? screen->position() : next->gameObject().position();
-        if (m.restSince < 0 || !Near(at, m.restAt)) m.restSince = e.time();
+        if (m.restSince < 0 || !Near(at, m.restAt) || !InView(e, next->gameObject())) m.restSince = e.time();
         m.restAt = at;
         if (e.time() - m.restSince < kResultLook || Playing(&next->gameObject())) return false;
         TapWorld(e, next->gameObject());
@@ -94,7 +101,8 @@ bool Result(eng::Engine& e, Memory& m) {
     for (auto& o : e.scene().objects()) {
         auto* back = o->Get<BackToMapBtn>();
         if (!back || !o->activeInHierarchy() || !back->shown()) continue;
-        if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o.get())) return false;
+        if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o.get()) || !InView(e, *o))
+            return false;
         TapWorld(e, *o);
         return true;
     }
