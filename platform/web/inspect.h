@@ -100,11 +100,17 @@ inline std::string ObjectJson(Engine& e, const GameObject& o, double cssW, doubl
     return j + "}";
 }
 
-// what: "state", "objects" (arg: a name prefix, may be empty), "object"
+// what: "state" (scene, frame, time, camera), "objects" (arg: a name prefix, may be empty), "object"
 // (arg: a name), "store", "log" (arg: the first line wanted).
 inline std::string Inspect(Engine& e, const std::string& what, const std::string& arg, double cssW, double cssH) {
     if (what == "state") {
-        return "{\"scene\":" + JsonString(e.sceneName()) + ",\"frame\":" + std::to_string(e.frame()) +
+        std::string cam = "null";
+        if (Camera* c = e.scene().mainCamera()) {
+            Vec3 p = c->gameObject().position();
+            cam = "{\"x\":" + JsonNumber(p.x) + ",\"y\":" + JsonNumber(p.y) + ",\"size\":" +
+                  JsonNumber(c->orthographicSize) + "}";
+        }
+        return "{\"scene\":" + JsonString(e.sceneName()) + ",\"camera\":" + cam + ",\"frame\":" + std::to_string(e.frame()) +
                ",\"time\":" + JsonNumber(e.time()) + ",\"loads\":" + std::to_string(e.sceneLoads()) +
                ",\"width\":" + std::to_string(e.width()) + ",\"height\":" + std::to_string(e.height()) + "}";
     }
