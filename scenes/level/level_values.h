@@ -67,7 +67,9 @@ inline constexpr eng::Vec2 kLabelPanelSize{250, 100};
 inline constexpr float kLabelSpacing = 262;
 inline constexpr float kLabelFontSize = 44;
 inline constexpr float kCaptionFontSize = 26;
-inline constexpr eng::Vec2 kSpinButtonPosition{0, 150};  // from the bottom centre
+// From the bottom centre, to the right: the dice board's roll button sits
+// below its board at the bottom centre and must stay reachable.
+inline constexpr eng::Vec2 kSpinButtonPosition{300, 150};
 inline constexpr eng::Vec2 kSpinButtonSize{280, 280};
 
 // Sounds.
