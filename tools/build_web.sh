@@ -47,7 +47,7 @@ for d in sprites sounds fonts; do
        -o -name 'manifest.txt' -o -iname '*licen[cs]e*' -o -iname 'OFL*' \) -exec cp {} "$stage/assets/$d/" \;
 done
 python3 /usr/share/emscripten/tools/file_packager.py "$out/reelmatch.data" --preload "$stage/assets@/assets" \
-  --js-output="$out/reelmatch.data.js" >/dev/null
+  --js-output="$out/reelmatch.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
 
 cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"
 

@@ -1,6 +1,6 @@
-// Sound that starts a moment after the page: opening Web Audio and decoding
-// the first music takes longer than drawing the first frame, and a phone
-// keeps sound locked until the first tap anyway. Until the real device is
+// Sound that starts with the first tap: a phone keeps Web Audio locked until
+// then anyway, and opening it and decoding the music would otherwise hold up
+// the first frame. Until the real device is
 // attached, looped sounds (the music) are remembered with their volume and
 // start on it when it comes; one-shots are dropped (no one could have heard
 // them). Voice numbers handed out stay valid across the switch.

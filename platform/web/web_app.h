@@ -19,7 +19,7 @@ namespace eng::web {
 struct WebApp {
     Engine* engine = nullptr;
     std::unique_ptr<Store> store;
-    std::unique_ptr<DeferredAudio> audio;  // the real device comes after the first frame
+    std::unique_ptr<DeferredAudio> audio;  // the real device comes with the first tap
     std::unique_ptr<gfx::Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     PointerMap pointers;

@@ -111,8 +111,18 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 }
 
 // Called inside a touchend or click: the moments a phone lets sound start.
+// The sound device is opened here, at the first of them: a context made
+// earlier would only start suspended (and opening it and decoding the music
+// would hold up the first frame).
 void UnlockAudio(WebApp& a) {
     if (a.hidden) return;
+    if (!a.audio->attached()) {
+#ifdef REELMATCH_HAVE_AUDIO
+        a.audio->Attach(MakeOpenAlAudio("/assets", EngineLog));
+#else
+        a.audio->Attach(std::make_unique<AudioDevice>());
+#endif
+    }
 #ifdef REELMATCH_HAVE_AUDIO
     ResumeAudioAfterGesture(a.audio->real());
 #endif
@@ -203,13 +213,6 @@ void Frame() {
         rm_first_frame();
         a.engine->log().Write("WEB: first frame drawn " + std::to_string(static_cast<int>(emscripten_get_now())) +
                               " ms after the page was opened");
-    } else if (!a.audio->attached()) {
-        // The first frame is on the screen: now open the sound, which takes a while.
-#ifdef REELMATCH_HAVE_AUDIO
-        a.audio->Attach(MakeOpenAlAudio("/assets", EngineLog));
-#else
-        a.audio->Attach(std::make_unique<AudioDevice>());
-#endif
     }
 }
 

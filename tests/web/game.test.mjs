@@ -173,22 +173,35 @@ describe("the game in a phone browser", () => {
       await waitUntil(page, "the service worker to take the page",
         () => page.evaluate(() => !!navigator.serviceWorker.controller), { timeout: 10000 });
       await context.setOffline(true);
+      const probe = await page.evaluate(() => fetch("probe-" + Math.random()).then(() => "reached", () => "cut"));
+      assert.equal(probe, "cut", "the network is really gone");
+      await page.waitForTimeout(100);
+      problems.splice(0);  // the probe's own failure
+      const failedRequests = [];
+      page.on("requestfailed", (r) => failedRequests.push(r.url()));
       await reload(page);
       await waitScene(page, "Title");
       await tap(page, await findObject(page, "the title's play button", buttonNamed("play")));
       await waitScene(page, "LevelMap");
       const failed = await page.evaluate(() => document.getElementById("overlay").className);
       assert.equal(failed, "gone", "no error message over the game");
+      assert.deepEqual(failedRequests, [], "every file came from the cache");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
     }
   });
 
-  test("a hidden page pauses the game and a shown one goes on", async () => {
+  test("sound starts with the first tap; a hidden page pauses game and sound, a shown one goes on", async () => {
     const { context, page } = await freshPage();
     try {
-      await openGame(page);
+      const problems = await openGame(page);
+      const audio = () => page.evaluate(() => (typeof AL === "undefined" || !AL.contexts ? [] :
+        Object.values(AL.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx.state)));
+      assert.deepEqual(await audio(), [], "no sound before the first tap");
+      await page.touchscreen.tap(40, 60);  // on the background, away from the play button
+      await waitUntil(page, "sound to run after the tap", async () => (await audio()).join() === "running");
+
       const setHidden = (hidden) => page.evaluate((h) => {
         Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
         Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
@@ -199,10 +212,14 @@ describe("the game in a phone browser", () => {
       await page.waitForTimeout(400);
       const b = (await ask(page, "state")).frame;
       assert.equal(b, a, "no frame runs while the page is hidden");
+      await waitUntil(page, "sound to be suspended", async () => (await audio()).join() === "suspended");
       await setHidden(false);
       await waitUntil(page, "frames to run again", async () => (await ask(page, "state")).frame > b + 3);
+      await waitUntil(page, "sound to run again", async () => (await audio()).join() === "running");
       const lines = (await logLines(page)).lines;
       assert.ok(lines.includes("WEB: page hidden; game and sound paused"), "the pause is logged");
+      assert.equal((await ask(page, "state")).scene, "Title", "the tap on the background changed nothing");
+      assert.deepEqual(problems, []);
     } finally {
       await context.close();
     }
