@@ -28,8 +28,8 @@ constexpr float kFaceSize = 6.4f;              // wheel_face, world units
 constexpr int kSegments = 8;
 constexpr int kWheelvalue[kSegments] = {2, 3, 2, 5, 2, 3, 2, 10};  // segment 0 at the top, then clockwise
 constexpr float kSegmentRadius = 3.0f;          // the wedges reach just inside the rim
-constexpr int kSegmentArcPoints = 5;            // points along each wedge's rim arc
-constexpr eng::Vec2 kPointerAreaAt{0, 2.7f};    // on the root, at the top of the face
+constexpr int kSegmentArcPoints = 3;            // points along each wedge's rim arc
+constexpr eng::Vec2 kPointerAreaAt{0, 2.65f};   // on the root, at the top of the face, inside the wedges
 constexpr eng::Vec2 kPointerAreaSize{0.01f, 0.5f};  // a hairline, so it rests in one segment
 constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
 constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};

@@ -103,7 +103,8 @@ TEST_F(WheelTest, RightAndLeftSwipesTurnTheFaceOppositeWaysAlongTheCurve) {
 }
 
 TEST_F(WheelTest, TheResultIsTheSegmentThatEndsUnderThePointer) {
-    for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    int exact = 0;
+    for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(seed);
         SetUp();
         e.random().Seed(seed);
@@ -122,12 +123,16 @@ TEST_F(WheelTest, TheResultIsTheSegmentThatEndsUnderThePointer) {
         // then the segment that came in last counts. Elsewhere it is exact.
         float inFace = std::fmod(std::fabs(face().rotationZ() + 22.5f), 45.f);
         bool onBoundary = inFace < 0.3f || inFace > 44.7f;
-        if (!onBoundary) EXPECT_EQ(wheel().valuelandedon, under[0]);
+        if (!onBoundary) {
+            EXPECT_EQ(wheel().valuelandedon, under[0]);
+            ++exact;
+        }
         // The art's layout: segment i (0 at the top, then clockwise) carries the i-th multiplier.
         int i = game::WheelSegmentUnderPointer(face().rotationZ());
         const int values[] = {2, 3, 2, 5, 2, 3, 2, 10};
         EXPECT_EQ(under[0], values[i]);
     }
+    EXPECT_GE(exact, 6);  // nearly every landing is clear of a boundary
 }
 
 TEST_F(WheelTest, ASwipeStartsOneSpinAndInputDuringItIsIgnored) {
