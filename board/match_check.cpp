@@ -63,7 +63,7 @@ eng::Routine GridGen::MatchCheck() {
 
         for (auto* list : {&pass.hormatch, &pass.vermatch})
             for (auto* t : *list) {
-                if (t->IsDestroyed()) continue;
+                if (t->IsDestroyed() || !coindrop) continue;
                 eng::Vec3 p = t->position();
                 auto& coin = scene().Instantiate(*coindrop, {p.x, p.y, -1});
                 if (auto* c = coin.Get<CoinDropDestroyer>()) c->myvalue = t->Get<SlotValue>()->myscoreisvalue;

@@ -20,12 +20,15 @@ inline constexpr eng::Vec3 kBoardStart{0, 12, 0};  // slides to (0, 0, 0) once s
 inline constexpr float kBoardFrameDepth = 2;
 inline constexpr float kBackgroundDepth = 10;
 
-// ScoreTracker: credits, bet and the three thresholds.
-inline constexpr int startingcredits = 150;
-inline constexpr int startingbet = 10;
+// ScoreTracker: credits, bet and the three thresholds. Four paid spins (plus
+// any free spins the dice board awards): the built-in player passes about
+// half of its levels, and of its passes about 4 in 10 are bronze, 3 silver
+// and 3 gold (tests/level/level_balance_test.cpp measures it).
+inline constexpr int startingcredits = 100;
+inline constexpr int startingbet = 25;
 inline constexpr float targetscore = 1000;
-inline constexpr float secondscore = 1500;
-inline constexpr float thirdscore = 2200;
+inline constexpr float secondscore = 1800;
+inline constexpr float thirdscore = 3500;
 
 // The progress bar: a fill piece 1 unit long that grows to the marks; the
 // marks stand where the scores fall along a bar from startxpos to the third mark.
