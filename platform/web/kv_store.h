@@ -114,7 +114,13 @@ private:
     void SetAside(const std::string& full, const std::string& key, const std::string& raw) {
         std::string aside;
         for (int n = 1;; ++n) {
-            aside = std::string(kAsidePrefix) + (n == 1 ? "" : "-" + std::to_string(n)) + ":" + key;
+            aside = kAsidePrefix;
+            if (n > 1) {
+                aside += '-';
+                aside += std::to_string(n);
+            }
+            aside += ":";
+            aside += key;
             if (!backend_->Has(aside)) break;
         }
         std::string shown = raw.size() > 40 ? raw.substr(0, 40) + "..." : raw;
