@@ -2,8 +2,12 @@
 
 #include <GLES2/gl2.h>
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +15,9 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <thread>
+#endif
 
 #include <stb/stb_image.h>
 #include <stb/stb_rect_pack.h>
@@ -33,7 +40,78 @@ struct Region {
     GLuint tex = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 = top row of the image
     bool ok = false;
+    bool opaque = false;  // every texel fully opaque: drawn without blending
 };
+
+// A decoded picture waiting for its place on a page (premultiplied RGBA).
+struct Image {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool ok = false, opaque = false;
+    std::string error;
+};
+
+void DecodePng(const std::string& path, Image& img) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        img.error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+        return;
+    }
+    size_t count = static_cast<size_t>(w) * h;
+    bool opaque = true;
+    for (size_t i = 0; i < count; ++i) {
+        unsigned a = px[i * 4 + 3];
+        if (a != 255) {
+            opaque = false;
+            for (int k = 0; k < 3; ++k) px[i * 4 + k] = static_cast<unsigned char>((px[i * 4 + k] * a + 127) / 255);
+        }
+    }
+    // Halve what cannot fit a page.
+    while (w + 2 * kPad > kPage || h + 2 * kPad > kPage) {
+        int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        unsigned char* out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(nw) * nh * 4));
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < 2; ++i)
+                            sum += px[(std::min(h - 1, y * 2 + j) * w + std::min(w - 1, x * 2 + i)) * 4 + k];
+                    out[(static_cast<size_t>(y) * nw + x) * 4 + k] = static_cast<unsigned char>(sum / 4);
+                }
+        stbi_image_free(px);
+        px = out;
+        w = nw, h = nh;
+    }
+    img.w = w, img.h = h;
+    img.px.assign(px, px + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(px);
+    img.opaque = opaque;
+    img.ok = true;
+}
+
+// Decodes several pictures at once (on every core natively; one by one on
+// a web build without threads).
+void DecodeAll(const std::string& root, std::vector<Image>& imgs) {
+    auto one = [&](Image& img) { DecodePng(root + "/sprites/" + img.name + ".png", img); };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (imgs.size() > 1) {
+        std::atomic<size_t> next{0};
+        unsigned n = std::min<unsigned>(static_cast<unsigned>(imgs.size()), std::max(1u, std::thread::hardware_concurrency()));
+        n = std::min(n, 8u);
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < n; ++t)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < imgs.size();) one(imgs[i]);
+            });
+        for (auto& t : pool) t.join();
+        return;
+    }
+#endif
+    for (auto& img : imgs) one(img);
+}
 
 uint32_t PackColor(eng::Color c) {
     // Premultiplied, for ONE / ONE_MINUS_SRC_ALPHA blending.
@@ -179,18 +257,18 @@ struct Renderer::Impl {
     GLint uScale = -1, uTex = -1;
     GLint aPos = 0, aUv = 1, aCol = 2;
 
-    // Sprite atlas pages.
+    // Sprite atlas pages, each sized to what was packed on it.
     struct Page {
-        GLuint tex = 0;
-        stbrp_context ctx;
-        std::vector<stbrp_node> nodes;
-        int used = 0;  // area in texels
+        int w = 0, h = 0;
+        double lastUsed = 0;
+        bool pinned = false;  // the built-in images
     };
-    std::vector<std::unique_ptr<Page>> pages;
+    std::unordered_map<GLuint, Page> pages;
     std::unordered_map<std::string, Region> regions;  // by sprite name
     Region white, dot;
+    double clock = 0;
     size_t textureBytes = 0;
-    long long seenLoads = -1;
+    long long seenLoads = -1, frames = 0;
 
     // Fonts and glyphs.
     struct FontData {
@@ -220,6 +298,7 @@ struct Renderer::Impl {
     std::vector<Vertex> verts;
     struct Batch {
         GLuint tex;
+        bool blend;
         int first, count;
     };
     std::vector<Batch> batches;
@@ -293,20 +372,27 @@ struct Renderer::Impl {
 
         // Built-in images: a white block (fills, stand-ins) and a soft dot
         // (particles without a sprite).
-        std::vector<unsigned char> w(8 * 8 * 4, 255);
-        white = Add(8, 8, w.data());
+        std::vector<Image> builtIn(2);
+        builtIn[0].name = " white";
+        builtIn[0].w = builtIn[0].h = 8;
+        builtIn[0].px.assign(8 * 8 * 4, 255);
         const int d = 32;
-        std::vector<unsigned char> dotPx(d * d * 4);
+        builtIn[1].name = " dot";
+        builtIn[1].w = builtIn[1].h = d;
+        builtIn[1].px.resize(d * d * 4);
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x) {
                 float dx = (x + 0.5f) / d * 2 - 1, dy = (y + 0.5f) / d * 2 - 1;
                 float a = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
                 a = a * a * (3 - 2 * a);
                 auto v = static_cast<unsigned char>(std::lround(a * 255));
-                for (int k = 0; k < 4; ++k) dotPx[(y * d + x) * 4 + k] = v;
+                for (int k = 0; k < 4; ++k) builtIn[1].px[(y * d + x) * 4 + k] = v;
             }
-        dot = Add(d, d, dotPx.data());
-        // Shrink the white block's coordinates to its middle so filtering
+        for (auto& img : builtIn) img.ok = true;
+        Pack(builtIn, true);
+        white = regions[" white"];
+        dot = regions[" dot"];
+        // Keep the white block's coordinates to its middle so filtering
         // never reaches the border.
         float du = (white.u1 - white.u0) * 0.25f, dv = (white.v1 - white.v0) * 0.25f;
         white.u0 += du, white.u1 -= du, white.v0 += dv, white.v1 -= dv;
@@ -315,11 +401,12 @@ struct Renderer::Impl {
         stbrp_init_target(&glyphCtx, kGlyphPage, kGlyphPage, glyphNodes.data(), kGlyphPage);
         glGenTextures(1, &glyphTex);
         glBindTexture(GL_TEXTURE_2D, glyphTex);
-        std::vector<unsigned char> zero(static_cast<size_t>(kGlyphPage) * kGlyphPage * 2, 0);
+        // Every glyph is uploaded with a clear border, so the texels never
+        // written are never sampled.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kGlyphPage, kGlyphPage, 0, GL_LUMINANCE_ALPHA,
-                     GL_UNSIGNED_BYTE, zero.data());
+                     GL_UNSIGNED_BYTE, nullptr);
         SetSampling();
-        textureBytes += zero.size();
+        textureBytes += static_cast<size_t>(kGlyphPage) * kGlyphPage * 2;
         return true;
     }
 
@@ -332,123 +419,151 @@ struct Renderer::Impl {
 
     // --- Atlas -------------------------------------------------------------------
 
-    Page& NewPage() {
-        auto p = std::make_unique<Page>();
-        p->nodes.resize(kPage);
-        stbrp_init_target(&p->ctx, kPage, kPage, p->nodes.data(), kPage);
-        glGenTextures(1, &p->tex);
-        glBindTexture(GL_TEXTURE_2D, p->tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPage, kPage, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        SetSampling();
-        textureBytes += static_cast<size_t>(kPage) * kPage * 4;
-        pages.push_back(std::move(p));
-        return *pages.back();
+    // Packs decoded pictures onto new pages (largest first), each page cut
+    // down to the area its pictures use, and records their regions.
+    void Pack(std::vector<Image>& imgs, bool pinned = false) {
+        std::vector<Image*> todo;
+        for (auto& img : imgs) {
+            if (img.ok) todo.push_back(&img);
+            else regions[img.name] = Region{};
+        }
+        std::sort(todo.begin(), todo.end(), [](Image* a, Image* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
+        std::vector<stbrp_node> nodes(kPage);
+        while (!todo.empty()) {
+            stbrp_context ctx;
+            stbrp_init_target(&ctx, kPage, kPage, nodes.data(), kPage);
+            std::vector<stbrp_rect> rects(todo.size());
+            for (size_t i = 0; i < todo.size(); ++i) {
+                rects[i] = {};
+                rects[i].id = static_cast<int>(i);
+                rects[i].w = todo[i]->w + 2 * kPad;
+                rects[i].h = todo[i]->h + 2 * kPad;
+            }
+            stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
+            int pw = 0, ph = 0;
+            for (auto& r : rects)
+                if (r.was_packed) pw = std::max(pw, r.x + r.w), ph = std::max(ph, r.y + r.h);
+            if (pw == 0) break;  // cannot happen: every picture fits an empty page
+            pw = (pw + 3) & ~3, ph = (ph + 3) & ~3;
+            GLuint tex = 0;
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            SetSampling();
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            textureBytes += static_cast<size_t>(pw) * ph * 4;
+            Page& page = pages[tex];
+            page.w = pw, page.h = ph, page.pinned = pinned, page.lastUsed = clock;
+            std::vector<Image*> rest;
+            std::vector<unsigned char> padded;
+            for (auto& r : rects) {
+                Image& img = *todo[static_cast<size_t>(r.id)];
+                if (!r.was_packed) {
+                    rest.push_back(&img);
+                    continue;
+                }
+                // Extrude the edge texels into the padding so filtering never
+                // picks up a neighbour.
+                int w = img.w, h = img.h;
+                padded.resize(static_cast<size_t>(r.w) * r.h * 4);
+                for (int y = 0; y < r.h; ++y) {
+                    int sy = std::clamp(y - kPad, 0, h - 1);
+                    for (int x = 0; x < r.w; ++x) {
+                        int sx = std::clamp(x - kPad, 0, w - 1);
+                        std::memcpy(&padded[(static_cast<size_t>(y) * r.w + x) * 4],
+                                    &img.px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+                    }
+                }
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+                Region g;
+                g.tex = tex;
+                g.u0 = static_cast<float>(r.x + kPad) / pw;
+                g.v0 = static_cast<float>(r.y + kPad) / ph;
+                g.u1 = static_cast<float>(r.x + kPad + w) / pw;
+                g.v1 = static_cast<float>(r.y + kPad + h) / ph;
+                g.ok = true;
+                g.opaque = img.opaque;
+                regions[img.name] = g;
+                img.px.clear();
+                img.px.shrink_to_fit();
+            }
+            todo = std::move(rest);
+        }
     }
 
-    // Adds a premultiplied RGBA image (top row first) to an atlas page.
-    Region Add(int w, int h, const unsigned char* px) {
-        std::vector<unsigned char> scaled;
-        while (w + 2 * kPad > kPage || h + 2 * kPad > kPage) {  // halve what cannot fit a page
-            int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-            std::vector<unsigned char> out(static_cast<size_t>(nw) * nh * 4);
-            for (int y = 0; y < nh; ++y)
-                for (int x = 0; x < nw; ++x)
-                    for (int k = 0; k < 4; ++k) {
-                        int sum = 0;
-                        for (int j = 0; j < 2; ++j)
-                            for (int i = 0; i < 2; ++i)
-                                sum += px[((std::min(h - 1, y * 2 + j)) * w + std::min(w - 1, x * 2 + i)) * 4 + k];
-                        out[(static_cast<size_t>(y) * nw + x) * 4 + k] = static_cast<unsigned char>(sum / 4);
-                    }
-            scaled = std::move(out);
-            px = scaled.data();
-            w = nw, h = nh;
-        }
-        int pw = w + 2 * kPad, ph = h + 2 * kPad;
-        stbrp_rect rect{};
-        rect.w = pw, rect.h = ph;
-        Page* page = nullptr;
-        for (auto& p : pages) {
-            if (stbrp_pack_rects(&p->ctx, &rect, 1) && rect.was_packed) {
-                page = p.get();
-                break;
+    // Loads the pictures of these sprites that are not loaded yet, together.
+    void Ensure(const std::vector<const eng::Sprite*>& want) {
+        std::vector<Image> imgs;
+        std::unordered_set<std::string> named;
+        for (auto* s : want) {
+            if (!s || regions.count(s->name) || !named.insert(s->name).second) continue;
+            if (s->missing) {
+                regions[s->name] = Region{};
+                continue;
             }
+            imgs.emplace_back();
+            imgs.back().name = s->name;
         }
-        if (!page) {
-            page = &NewPage();
-            rect.was_packed = 0;
-            if (!stbrp_pack_rects(&page->ctx, &rect, 1) || !rect.was_packed) return {};
-        }
-        // Extrude the edge texels into the padding so filtering never picks up a neighbour.
-        std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
-        for (int y = 0; y < ph; ++y) {
-            int sy = std::clamp(y - kPad, 0, h - 1);
-            for (int x = 0; x < pw; ++x) {
-                int sx = std::clamp(x - kPad, 0, w - 1);
-                std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4], &px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
-            }
-        }
-        glBindTexture(GL_TEXTURE_2D, page->tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-        page->used += pw * ph;
-        Region r;
-        r.tex = page->tex;
-        r.u0 = static_cast<float>(rect.x + kPad) / kPage;
-        r.v0 = static_cast<float>(rect.y + kPad) / kPage;
-        r.u1 = static_cast<float>(rect.x + kPad + w) / kPage;
-        r.v1 = static_cast<float>(rect.y + kPad + h) / kPage;
-        r.ok = true;
-        return r;
+        if (imgs.empty()) return;
+        DecodeAll(root, imgs);
+        for (auto& img : imgs)
+            if (!img.ok) Warn("cannot read " + root + "/sprites/" + img.name + ".png (" + img.error + "); a stand-in is drawn");
+        Pack(imgs);
+        imgs.clear();
+#if defined(__GLIBC__)
+        malloc_trim(0);  // hand the decoding buffers back to the system
+#endif
     }
 
     const Region& SpriteRegion(const eng::Sprite* s) {
         auto it = regions.find(s->name);
-        if (it != regions.end()) return it->second;
-        Region r;
-        if (!s->missing) {
-            std::string path = root + "/sprites/" + s->name + ".png";
-            int w = 0, h = 0, n = 0;
-            unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-            if (px) {
-                for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
-                    unsigned a = px[i * 4 + 3];
-                    for (int k = 0; k < 3; ++k) px[i * 4 + k] = static_cast<unsigned char>((px[i * 4 + k] * a + 127) / 255);
-                }
-                r = Add(w, h, px);
-                stbi_image_free(px);
-            } else {
-                Warn("cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") +
-                     "); a stand-in is drawn");
-            }
+        if (it == regions.end()) {
+            Ensure({s});
+            it = regions.find(s->name);
         }
-        return regions[s->name] = r;
+        if (it->second.ok) {
+            auto p = pages.find(it->second.tex);
+            if (p != pages.end()) p->second.lastUsed = clock;
+        }
+        return it->second;
     }
 
-    // Loads every sprite a new scene refers to in one go, so the frames of
-    // the game never wait for a file.
-    void Preload(eng::Scene& scene) {
-        std::vector<const eng::Sprite*> want;
-        for (auto& o : scene.objects()) {
-            for (auto& c : o->components()) {
-                if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c.get())) want.push_back(sr->sprite);
-                else if (auto* im = dynamic_cast<eng::UIImage*>(c.get())) want.push_back(im->sprite);
-                else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c.get())) want.push_back(ps->sprite);
-                else if (auto* an = dynamic_cast<eng::Animator*>(c.get())) {
-                    std::vector<const eng::AnimationClip*> clips{an->idle};
-                    for (auto& st : an->states) clips.push_back(st.clip);
-                    for (auto* cl : clips)
-                        if (cl)
-                            for (auto* f : cl->frames) want.push_back(f);
-                }
+    // Pages none of whose pictures were drawn for a while go; their
+    // pictures load again when they are next needed.
+    void Evict() {
+        constexpr double kUnused = 30;  // seconds
+        std::vector<GLuint> gone;
+        for (auto& [tex, p] : pages)
+            if (!p.pinned && clock - p.lastUsed > kUnused) gone.push_back(tex);
+        if (gone.empty()) return;
+        for (GLuint tex : gone) {
+            textureBytes -= static_cast<size_t>(pages[tex].w) * pages[tex].h * 4;
+            pages.erase(tex);
+            glDeleteTextures(1, &tex);
+        }
+        for (auto it = regions.begin(); it != regions.end();) {
+            if (it->second.ok && !pages.count(it->second.tex)) it = regions.erase(it);
+            else ++it;
+        }
+    }
+
+    // The pictures an object shows now (hidden ones load when they show).
+    static void SpritesOf(const eng::GameObject& o, std::vector<const eng::Sprite*>& want) {
+        auto* own = o.Get<eng::SpriteRenderer>();
+        if (own && !own->visible) return;
+        for (auto& c : o.components()) {
+            if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c.get())) want.push_back(sr->sprite);
+            else if (auto* im = dynamic_cast<eng::UIImage*>(c.get())) {
+                if (im->visible) want.push_back(im->sprite);
+            } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c.get())) want.push_back(ps->sprite);
+            else if (auto* an = dynamic_cast<eng::Animator*>(c.get())) {
+                std::vector<const eng::AnimationClip*> clips{an->idle};
+                for (auto& st : an->states) clips.push_back(st.clip);
+                for (auto* cl : clips)
+                    if (cl)
+                        for (auto* f : cl->frames) want.push_back(f);
             }
         }
-        // Largest first packs best.
-        std::vector<std::pair<int, const eng::Sprite*>> order;
-        for (auto* s : want)
-            if (s && !regions.count(s->name)) order.emplace_back(static_cast<int>(s->size.x * s->size.y * 1000), s);
-        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        for (auto& [area, s] : order) SpriteRegion(s);
     }
 
     // --- Fonts and glyphs ----------------------------------------------------------
@@ -567,7 +682,7 @@ struct Renderer::Impl {
     // --- Geometry --------------------------------------------------------------------
 
     void Quad(GLuint tex, const eng::Vec2 p[4], float u0, float v0, float u1, float v1, uint32_t col,
-              const Clip* clip) {
+              const Clip* clip, bool blend = true) {
         if ((col >> 24) == 0) return;
         // Corners in order: bottom-left, bottom-right, top-right, top-left.
         Vertex q[4] = {{p[0].x, p[0].y, u0, v1, col},
@@ -587,8 +702,8 @@ struct Renderer::Impl {
             float miny = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), maxy = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
             if (maxx < 0 || maxy < 0 || minx > width || miny > height) return;
         }
-        if (batches.empty() || batches.back().tex != tex)
-            batches.push_back({tex, static_cast<int>(verts.size()), 0});
+        if (batches.empty() || batches.back().tex != tex || batches.back().blend != blend)
+            batches.push_back({tex, blend, static_cast<int>(verts.size()), 0});
         for (int i = 1; i + 1 < n; ++i) {
             verts.push_back(src[0]);
             verts.push_back(src[i]);
@@ -607,7 +722,10 @@ struct Renderer::Impl {
     void DrawSprite(const eng::Sprite* s, const eng::Vec2 p[4], eng::Color tint, const Clip* clip) {
         const Region* r = s ? &SpriteRegion(s) : nullptr;
         if (r && r->ok) {
-            Quad(r->tex, p, r->u0, r->v0, r->u1, r->v1, PackColor(tint), clip);
+            // Opaque pictures at full opacity need no blending (large
+            // backgrounds are the costliest pixels of a software renderer).
+            bool blend = !(r->opaque && tint.a >= 1.f);
+            Quad(r->tex, p, r->u0, r->v0, r->u1, r->v1, PackColor(tint), clip, blend);
         } else {
             // Stand-in for a picture that is not there: a translucent magenta card.
             eng::Color c = Mul(tint, {1.f, 0.2f, 0.8f, 0.55f});
@@ -621,7 +739,7 @@ struct Renderer::Impl {
     // the origin; `align` places them horizontally around it.
     void DrawText(const std::string& text, const eng::Font* font, float px, eng::TextAlign align, eng::Vec2 origin,
                   float angle, float stretch, eng::Color color, eng::Color outline) {
-        if (text.empty() || px < 1.f || color.a <= 0 && outline.a <= 0) return;
+        if (text.empty() || px < 1.f || (color.a <= 0 && outline.a <= 0)) return;
         int fid = FontFor(font);
         if (fid < 0) {
             Warn("no font to draw text with");
@@ -753,10 +871,17 @@ struct Renderer::Impl {
         batches.clear();
         ResetGlyphsIfFull();
         eng::Scene& scene = e.scene();
+        clock = e.time();
         if (e.sceneLoads() != seenLoads) {
+            // A new scene: load what it shows from the start in one go, so
+            // its frames never wait for files one by one.
             seenLoads = e.sceneLoads();
-            Preload(scene);
+            std::vector<const eng::Sprite*> want;
+            for (auto& o : scene.objects())
+                if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) SpritesOf(*o, want);
+            Ensure(want);
         }
+        if (++frames % 60 == 0) Evict();
         eng::Camera* cam = scene.mainCamera();
         clear = cam ? cam->background : eng::Color{0, 0, 0, 1};
         if (cam) {
@@ -795,6 +920,15 @@ struct Renderer::Impl {
                 }
             }
         }
+        // Whatever appeared since the last frame loads together.
+        std::vector<const eng::Sprite*> want;
+        for (const Item& it : items) {
+            if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(it.c)) want.push_back(sr->sprite);
+            else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(it.c)) want.push_back(ps->sprite);
+        }
+        for (auto* o : ui)
+            if (auto* im = o->Get<eng::UIImage>()) want.push_back(im->sprite);
+        Ensure(want);
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.z != b.z) return a.z > b.z;
             if (a.sorting != b.sorting) return a.sorting < b.sorting;
@@ -885,8 +1019,9 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
         lastDrawCalls = 0;
         if (verts.empty()) return;
-        glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        bool blending = false;
+        glDisable(GL_BLEND);
         glUseProgram(program);
         glUniform2f(uScale, 2.f / std::max(1, width), 2.f / std::max(1, height));
         glUniform1i(uTex, 0);
@@ -901,6 +1036,11 @@ struct Renderer::Impl {
         glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
         glVertexAttribPointer(aCol, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
         for (auto& b : batches) {
+            if (b.blend != blending) {
+                blending = b.blend;
+                if (blending) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+            }
             glBindTexture(GL_TEXTURE_2D, b.tex);
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
             ++lastDrawCalls;
@@ -927,7 +1067,7 @@ ViewRect CameraView(const eng::Camera& cam, int w, int h) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
     if (!impl_) return;
-    for (auto& p : impl_->pages) glDeleteTextures(1, &p->tex);
+    for (auto& [tex, p] : impl_->pages) glDeleteTextures(1, &tex);
     if (impl_->glyphTex) glDeleteTextures(1, &impl_->glyphTex);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->program) glDeleteProgram(impl_->program);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app.h"
 #include "audio_al/al_audio.h"
@@ -43,11 +46,16 @@ int RunWindowed(eng::Engine& e, const Options& o) {
     g_engine = &e;
     e.log().Write("WINDOW: " + std::to_string(w.drawableWidth()) + "x" + std::to_string(w.drawableHeight()) + " " +
                   w.glDescription());
-    auto audio = MakeOpenAlAudio(e.assets().root(), EngineLog);
-    e.SetAudio(audio.get());
+    // The sound device opens right after the first picture is up (opening it
+    // can take a while); REELMATCH_NO_AUDIO=1 leaves it alone (measurements, CI).
+    std::unique_ptr<eng::AudioDevice> audio;
+    bool wantAudio = !std::getenv("REELMATCH_NO_AUDIO");
     e.input().coalesceMoves = true;
     bool reportFirst = std::getenv("REELMATCH_REPORT_FIRST_FRAME") != nullptr;
     bool first = true, wasPaused = false;
+    bool stats = std::getenv("REELMATCH_RENDER_STATS") != nullptr;
+    long long trimmedLoad = -1;
+    int sinceLoad = 0;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -74,7 +82,31 @@ int RunWindowed(eng::Engine& e, const Options& o) {
             std::printf("first-frame-ns %lld\n", MonotonicNs());
             std::fflush(stdout);
         }
+        if (first && wantAudio) {
+            audio = MakeOpenAlAudio(e.assets().root(), EngineLog);
+            e.SetAudio(audio.get());
+            // The first scene was built before there was a device: its
+            // looping sounds (the music) start again on the real one.
+            for (auto& obj : e.scene().objects())
+                if (!obj->IsTemplate() && !obj->IsDestroyed())
+                    if (auto* src = obj->Get<eng::AudioSource>(); src && src->loop && src->clip && src->isPlaying())
+                        src->Play();
+        }
         first = false;
+#if defined(__GLIBC__)
+        // Loading a scene (pictures, shader compiles) leaves freed memory in
+        // the heap; give it back once the scene has settled.
+        if (e.sceneLoads() != trimmedLoad && ++sinceLoad >= 90) {
+            malloc_trim(0);
+            trimmedLoad = e.sceneLoads();
+            sinceLoad = 0;
+        }
+#endif
+        if (stats && e.frame() % 300 == 0) {
+            auto st = w.renderer().stats();
+            std::fprintf(stderr, "render: %d draw calls, %d quads, %d pages, %.1f MB of textures\n", st.drawCalls,
+                         st.quads, st.pages, st.textureBytes / 1048576.0);
+        }
         if (o.seconds >= 0 && e.time() + 1e-6 >= o.seconds) break;
     }
     if (!o.screenshot.empty()) {
