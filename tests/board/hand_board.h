@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,14 @@ public:
     void Put(const std::vector<Place>& ps) {
         for (auto& p : ps) Put(p);
     }
+    bool Until(const std::function<bool()>& done, double limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (done()) return true;
+            e.Step(kStep);
+        }
+        return done();
+    }
+    size_t Log(const std::string& line) { return e.log().Count(line); }
     static eng::GameObject* Cell(int r, int c) { return game::GridGen::grid[r][c]; }
     static game::SlotTracker& Rec(int r, int c) { return *Cell(r, c)->Get<game::SlotTracker>(); }
     static int Value(int r, int c) { return Cell(r, c)->Get<game::SlotValue>()->myscoreisvalue; }

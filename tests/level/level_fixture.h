@@ -64,6 +64,23 @@ struct Level {
         e.input().Tap(c);
         Step(2);
     }
+    // Writes a cell's symbol and mark ("Ss" = seven/spin, "Gd" = gem/dice)
+    // and its picture, in place, as the reels do.
+    void Paint(int r, int c, const std::string& cell) {
+        const std::string symbols = "SBLG", marks = "std";
+        int kind = static_cast<int>(symbols.find(cell[0]) * 3 + marks.find(cell[1]));
+        auto& rec = Rec(r, c);
+        rec.firstsymbol = game::KindSymbol(kind);
+        rec.bonussymbol = game::KindMark(kind);
+        Cell(r, c)->Get<eng::SpriteRenderer>()->sprite = g->slots[kind];
+    }
+    // A board without a run and without sevens: bar, bell and gem in turn.
+    void PaintFiller() {
+        const char* sym = "BLG";
+        const char* mark = "std";
+        for (int r = 0; r < g->sizey; ++r)
+            for (int c = 0; c < g->sizex; ++c) Paint(r, c, {sym[(r + c) % 3], mark[(r * 7 + c) % 3]});
+    }
     bool Logged(const std::string& line) { return e.log().Contains(line); }
 
     eng::Engine e;
