@@ -1,6 +1,7 @@
 // The ways between screens: the title's play button, the success screen's
 // next button and the way back to the map after a failed level; the music
 // along the way.
+#include "board/grid_gen.h"
 #include "map_fixture.h"
 #include "progression/navigation_buttons.h"
 #include "scenes/level/navigation.h"
@@ -174,6 +175,33 @@ TEST_F(LevelEndTest, WayBackIsHiddenUntilTheLevelFailsAndStaysAfterTheBanner) {
     const double took = UntilSceneChanges(f, tapped, 3);
     EXPECT_EQ(f.e.sceneName(), "LevelMap");
     EXPECT_GE(took, click - 1e-6);
+}
+
+// The real level: its ways out are in place, and the way back works once
+// the level has failed.
+TEST(LevelWaysOut, NextSitsOnTheSuccessScreenAndTheWayBackAppearsWithTheFailure) {
+    MapFixture f;
+    f.Load("casino_level_1");
+    f.Steps(30);
+    auto* board = f.e.scene().FindComponent<game::GridGen>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->successscreen, nullptr);
+    auto* next = board->successscreen->Child("NextButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->Get<game::SuccessNextBtn>(), nullptr);
+    auto* back = f.Find("MapButton");
+    ASSERT_NE(back, nullptr);
+    auto* btn = back->Get<game::BackToMapBtn>();
+    EXPECT_EQ(btn->levelfailedbanner, board->levelfailedbanner);
+    EXPECT_FALSE(btn->shown());
+
+    // As the level end shows the failure banner.
+    board->levelfailedbanner->SetActive(true);
+    f.Seconds(1);
+    ASSERT_TRUE(btn->shown());
+    f.Tap(*back);
+    f.Seconds(1);
+    EXPECT_EQ(f.e.sceneName(), "LevelMap");
 }
 
 }  // namespace
