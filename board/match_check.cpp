@@ -96,9 +96,15 @@ eng::Routine GridGen::MatchCheck() {
             if (row >= 0 && row < sizey && col >= 0 && col < sizex && grid[row][col] == t) grid[row][col] = nullptr;
         }
 
+    auto* tracker = coindestroyer ? coindestroyer->Get<ScoreTracker>() : nullptr;
+    // The credits are spent (at or below 0, so a balance that does not divide
+    // by the bet still ends the level) and no free spin is left.
+    bool spent = tracker && tracker->credtracker <= 0 && !(spinner && spinner->freespin);
+
     if (!found && startnomatches) {
-        // End of the turn.
-        SetSpinButton(true);
+        // End of the turn. The button comes back unless the level is over: a
+        // press while the last coins fall would spin on credits already spent.
+        SetSpinButton(!spent);
         if (destroyedcount >= 9 && !playonevoice) {
             const eng::AudioClip* voice = marvelous;
             eng::GameObject* text = marveloustext;
@@ -113,10 +119,7 @@ eng::Routine GridGen::MatchCheck() {
         Log("No matches found return control");
         pass = MatchPass{};
 
-        auto* tracker = coindestroyer ? coindestroyer->Get<ScoreTracker>() : nullptr;
-        // The level ends once the credits are spent (at or below 0, so a
-        // balance that does not divide by the bet still ends it).
-        if (tracker && tracker->credtracker <= 0 && !(spinner && spinner->freespin)) {
+        if (spent) {
             Log("Coin drop count: " + std::to_string(scene().FindWithTag("Coin").size()));
             co_await eng::Seconds(0.01);
             while (!scene().FindWithTag("Coin").empty()) co_await eng::Seconds(0.01);

@@ -137,6 +137,8 @@ TEST(MatchPass, LevelEndWaitsForCoinsAndOnlyWithoutCreditsOrFreeSpins) {
         L.Pass();
         L.Step();
         EXPECT_FALSE(L.Logged("Level Completed") || L.Logged("Level Failed"));  // the coin is still falling
+        // No spin on spent credits while the last coins fall.
+        EXPECT_EQ(L.g->thebutton->interactable, !tc.ends);
         L.Seconds(7);
         EXPECT_EQ(L.Logged("Level Failed"), tc.ends);
         EXPECT_EQ(L.tracker->won, 20);

@@ -13,6 +13,7 @@ namespace {
 
 // What the player remembers between frames of one level scene.
 struct Memory {
+    const eng::Engine* engine = nullptr;
     long long sceneLoad = -1;
     bool chose = false;  // a strip was chosen since the last spin
 };
@@ -77,7 +78,7 @@ bool PlayLevel(eng::Engine& e) {
     auto* board = e.scene().FindComponent<GridGen>();
     auto* spinner = e.scene().FindComponent<Spinner>();
     if (!board || !spinner || board->bonusplay) return false;
-    if (memory.sceneLoad != e.sceneLoads()) memory = Memory{e.sceneLoads(), false};
+    if (memory.engine != &e || memory.sceneLoad != e.sceneLoads()) memory = Memory{&e, e.sceneLoads(), false};
 
     if (spinner->canselect && !memory.chose) {
         if (auto* tile = ChooseTile(e)) {
