@@ -183,10 +183,6 @@ void BuildLevelMap(eng::Scene& s) {
         ++n;
     }
 
-    auto& marker1 = s.Create("levelmarker1");
-    marker1.localPosition = map::levelmarker1Position;
-    MakeMarker(s, marker1, panel, "1", false);
-
     auto& highlighter = s.Create("levelhighlighter");
     highlighter.localPosition = map::levelhighlighterPosition;
     AddSprite(highlighter, a, "level_highlight");
@@ -209,6 +205,13 @@ void BuildLevelMap(eng::Scene& s) {
     controller.levelmarker = &markerTemplate;
     controller.coinsuccesssound = a.clip(map::coinsuccesssound);
     controller.lburst = &burst;
+
+    // After the controller: objects start in the order they were made, so a
+    // level-2 marker placed as the map starts is among the markers that
+    // level 1's tap locks while its panel is open.
+    auto& marker1 = s.Create("levelmarker1");
+    marker1.localPosition = map::levelmarker1Position;
+    MakeMarker(s, marker1, panel, "1", false);
 
     s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
 }

@@ -85,6 +85,16 @@ TEST_F(PanelTest, LevelTwoShowsNoMedalsWhateverIsStored) {
     EXPECT_FALSE(MarkersTakeTaps());
 }
 
+TEST_F(PanelTest, OnALaterVisitLevelOneLocksTheLevelTwoMarkerToo) {
+    Open({"False", 2, "False", "Bronze", {}}, "levelmarker1");
+    ASSERT_NE(f.Find("levelmarker2"), nullptr);
+    EXPECT_FALSE(MarkersTakeTaps());
+    f.Tap(*f.Find("levelmarker2"));
+    f.Seconds(1.5);
+    EXPECT_EQ(f.Count("leveldesc(Clone)"), 1);
+    EXPECT_EQ(Text("LevelText"), "Level 1");
+}
+
 TEST_F(PanelTest, PanelWaitsForTheSelectSoundThenDropsInWithASwoosh) {
     f.Load();
     f.Steps(2);
