@@ -54,6 +54,9 @@ int RunWindowed(eng::Engine& e, const Options& o) {
     bool reportFirst = std::getenv("REELMATCH_REPORT_FIRST_FRAME") != nullptr;
     bool first = true, wasPaused = false;
     bool stats = std::getenv("REELMATCH_RENDER_STATS") != nullptr;
+    // REELMATCH_FIXED_STEP=1: 1/60 s steps whatever the frame took, so a
+    // windowed run replays a headless one (screenshots of given moments).
+    bool fixedStep = std::getenv("REELMATCH_FIXED_STEP") != nullptr;
     long long trimmedLoad = -1;
     int sinceLoad = 0;
 
@@ -73,6 +76,7 @@ int RunWindowed(eng::Engine& e, const Options& o) {
 
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
+        if (fixedStep) dt = 1.f / 60;  // frame for frame what a headless run does
         last = now;
         e.SetScreenSize(w.drawableWidth(), w.drawableHeight());
         if (!first) e.Step(dt);  // the first picture shows the scene as built

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Takes the screenshots in this folder: every screen of the game in a real
+# window under Xvfb, played by the built-in player. Build first (./play or
+# cmake --build --preset release). Usage: docs/screenshots/take.sh [WxH]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+size="${1:-540x960}"
+out=docs/screenshots
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+shot() {  # name seconds seed args...
+  local name="$1" secs="$2" seed="$3"; shift 3
+  REELMATCH_NO_AUDIO=1 REELMATCH_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1080x1920x24" ./build/reelmatch --size "$size" --seed "$seed" \
+    --store "$tmp/$name.db" --seconds "$secs" --screenshot "$out/$name.png" "$@" 2>&1 | grep -v '^$' || true
+}
+# The moments below are where the built-in player, with these seeds, is in
+# each screen.
+shot title 2 3 &
+shot map 3 3 --scene LevelMap &
+shot level 40 3 --autoplay &
+shot bonus_dice 12 3 --scene casino_level_1 --autoplay &
+shot bonus_wheel 27.5 4 --scene casino_level_1 --autoplay &
+shot bonus_hunt 21 2 --scene casino_level_1 --autoplay &
+shot success 80 3 --scene casino_level_1 --autoplay &
+wait
+ls -la "$out"/*.png
