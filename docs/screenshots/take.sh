@@ -23,4 +23,8 @@ shot bonus_wheel 27.5 4 --scene casino_level_1 --autoplay &
 shot bonus_hunt 21 2 --scene casino_level_1 --autoplay &
 shot success 80 3 --scene casino_level_1 --autoplay &
 wait
+# Palette images keep the folder small.
+if command -v convert >/dev/null; then
+  for f in "$out"/*.png; do convert "$f" -strip -colors 256 "PNG8:$f"; done
+fi
 ls -la "$out"/*.png
