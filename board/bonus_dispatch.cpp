@@ -3,6 +3,7 @@
 // (horizontal groups first, then vertical ones), waits for the game to
 // report that it is done, collects its result and closes it.
 #include <string>
+#include <vector>
 
 #include "board/grid_gen.h"
 #include "board/slot_value.h"
@@ -30,7 +31,12 @@ void Voice(GridGen& g, int repeats, const eng::AudioClip* first, const eng::Audi
 }
 
 void ShowWheel(GridGen& g, bool shown) {
-    ShowSprite(g.spinwheelbackground, shown);
+    // The background with whatever the scene hangs under it (a veil).
+    if (g.spinwheelbackground) {
+        std::vector<eng::SpriteRenderer*> back;
+        g.spinwheelbackground->GetAllInChildren(back, true);
+        for (auto* sr : back) sr->visible = shown;
+    }
     ShowSprite(g.theactualspinwheel, shown);
     ShowSprite(g.wheelselector, shown);
     // The backdrop takes the presses of the swipe, so none reaches a tile.

@@ -34,6 +34,7 @@ constexpr eng::Vec2 kPointerAreaSize{0.01f, 0.5f};  // a hairline, so it rests i
 constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
 constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};
 constexpr float kBackgroundSize = 10;
+constexpr eng::Vec3 kVeilAt{0, -0.6f, 0.3f};   // on the background, behind it, over the whole view
 constexpr eng::Vec3 kArrowPivotAt{0, 0, -0.3f};
 constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};       // on the pivot: swings round the rim
 constexpr float kArrowTilt = -90;               // lies along the rim
@@ -70,9 +71,11 @@ constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kRolledd1At{-1.5f, -2.82f, -11.9f};
 constexpr eng::Vec3 kRolledd2At{1.5f, -2.82f, -11.9f};
 constexpr float kDieRollSeconds = 0.4f;  // one tumble through die_roll_0..5
-constexpr eng::Vec3 kRolledTotalAt{0, -0.9f, -10.5f};
-constexpr float kRolledTotalSize = 1.6f;
+constexpr eng::Vec3 kRolledTotalAt{0, -2.2f, -10.5f};  // under the board's title, inside the ring
+constexpr float kRolledTotalSize = 1.2f;
 constexpr eng::Color kGold{1.0f, 0.84f, 0.3f, 1};
+constexpr eng::Color kOutline{0.35f, 0.18f, 0.02f, 1};     // dark amber round gold texts
+constexpr eng::Color kLabelOutline{0.95f, 0.72f, 0.25f, 1};  // gold round the box values, white or black
 
 // Animation clips made here rather than by frame prefix live on this
 // component, so they last as long as the scene.
@@ -92,7 +95,7 @@ eng::TextMesh& AddText(eng::GameObject& o, const std::string& text, float size, 
     t.text = text;
     t.size = size;
     t.color = c;
-    t.outline = {0.1f, 0.05f, 0.0f, 0.9f};
+    t.outline = kOutline;
     t.visible = false;
     return t;
 }
@@ -141,6 +144,9 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
 
     auto& background = Child(s, "SpinWheelBackground", wheel, kBackgroundAt);
     AddSprite(background, assets.sprite("wheel_background"), false).size = {kBackgroundSize, kBackgroundSize};
+    // A dark veil behind the glow dims the board while the wheel is up.
+    auto& veil = Child(s, "WheelVeil", background, kVeilAt);
+    AddSprite(veil, assets.sprite("dice_backdrop"), false);
     auto& wheelBlocker = background.Add<eng::BoxArea>();
     wheelBlocker.size = {kBlockerSize.x, kBlockerSize.y};
     wheelBlocker.enabled = false;
@@ -210,7 +216,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         an.states = {{"openit", open}, {"closeit", close.get()}};
         box.Add<CreditBonusBox>().thecreditbonuscontroller = &hunt;
         auto& label = Child(s, "BoxValue", box, kLabelAt);
-        AddText(label, "", kLabelSize, eng::Color::White());
+        AddText(label, "", kLabelSize, eng::Color::White()).outline = kLabelOutline;
         credit.theboxes.push_back(&box);
     }
     b.treasurehunt = &hunt;
