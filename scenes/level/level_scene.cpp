@@ -152,7 +152,7 @@ void BuildLevel(eng::Scene& s) {
     g.successmusic->loop = true;
 
     // The reel set.
-    auto& reels = Make(s, "Reels", {0, -3.5f, 0});
+    auto& reels = Make(s, "Reels", kReelsStart);
     auto& sp = reels.Add<Spinner>();
     for (auto* name : kTileSprites) sp.slotassigner.push_back(a.sprite(name));
     sp.speed = speed;
@@ -199,14 +199,14 @@ void BuildLevel(eng::Scene& s) {
     sp.coindestroyscore = &collector;
 
     // The progress bar and its marks.
-    Sprite(Make(s, "ProgressBarBack", {0, kBarY, 0.6f}), "progress_bar_back");
-    auto& fill = Make(s, "ProgressBar", {startxpos, kBarY, 0.5f});
+    Sprite(Make(s, "ProgressBarBack", {0, kBarY, kBarBackDepth}), "progress_bar_back");
+    auto& fill = Make(s, "ProgressBar", {startxpos, kBarY, kBarDepth});
     fill.localScale = {0, 1, 1};
     Sprite(fill, "progress_bar_fill");
     st.progbar = &fill;
-    Sprite(Make(s, "TargetMark", {hundpercxpos, kBarY + 0.3f, 0.4f}), "progress_mark_target");
-    Sprite(Make(s, "SecondMark", {secondachievementpos, kBarY + 0.3f, 0.4f}), "progress_mark_second");
-    Sprite(Make(s, "ThirdMark", {thirdachievementpos, kBarY + 0.3f, 0.4f}), "progress_mark_third");
+    Sprite(Make(s, "TargetMark", {hundpercxpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_target");
+    Sprite(Make(s, "SecondMark", {secondachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_second");
+    Sprite(Make(s, "ThirdMark", {thirdachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_third");
 
     // Labels along the top.
     const char* captions[4] = {"SCORE", "CREDITS", "BET", "TARGET"};
@@ -219,8 +219,8 @@ void BuildLevel(eng::Scene& s) {
         r.position = {x, 0};
         r.size = kLabelPanelSize;
         panel.Add<eng::UIImage>().sprite = a.sprite("label_panel");
-        Label(s, std::string(captions[i]) + "Caption", {0.5f, kLabelAnchorY}, {x, kLabelPanelSize.y * 0.5f + 18},
-              {kLabelPanelSize.x, 36}, kCaptionFontSize, kGold)
+        Label(s, std::string(captions[i]) + "Caption", {0.5f, kLabelAnchorY}, {x, kLabelPanelSize.y * 0.5f + kCaptionRaise},
+              {kLabelPanelSize.x, kCaptionHeight}, kCaptionFontSize, kGold)
             .text = captions[i];
         values[i] = &Label(s, std::string(captions[i]) + "Text", {0.5f, kLabelAnchorY}, {x, 0}, kLabelPanelSize,
                            kLabelFontSize, kCream);
@@ -229,7 +229,7 @@ void BuildLevel(eng::Scene& s) {
     st.credits = values[1];
     st.bet = values[2];
     st.targettext = values[3];
-    values[3]->fontSize = kLabelFontSize * 0.62f;
+    values[3]->fontSize = kTargetFontSize;
 
     // The spin button.
     auto& button = s.Create("SpinButton");
@@ -283,7 +283,7 @@ void BuildLevel(eng::Scene& s) {
     // The objective panel.
     auto& objective = Make(s, "ObjectivePanel", {0, 15, 0});
     Sprite(objective, "objective_panel");
-    auto& otext = Make(s, "ObjectiveText", {0, 0, -0.1f}, &objective).Add<eng::TextMesh>();
+    auto& otext = Make(s, "ObjectiveText", kObjectiveTextOffset, &objective).Add<eng::TextMesh>();
     otext.text = "Score " + Number(targetscore) + " to pass\n" + std::to_string(startingcredits) + " credits, " +
                  std::to_string(startingbet) + " a spin";
     otext.size = kObjectiveTextSize;
@@ -297,16 +297,16 @@ void BuildLevel(eng::Scene& s) {
     Sprite(failed, "banner_level_failed");
     auto& success = Make(s, "SuccessScreen", {13, 0, -7});
     Sprite(success, "success_screen");
-    auto& score = Make(s, "SuccessScore", {0, 2.2f, -0.1f}, &success).Add<eng::TextMesh>();
+    auto& score = Make(s, "SuccessScore", kSuccessScoreOffset, &success).Add<eng::TextMesh>();
     score.size = kSuccessScoreSize;
     score.color = kGold;
     score.outline = kDark;
     const char* medals[3] = {"medal_bronze", "medal_silver", "medal_gold"};
     eng::GameObject* medal[3];
     for (int i = 0; i < 3; ++i) {
-        medal[i] = &Make(s, medals[i], {(i - 1) * 2.2f, -0.6f, -0.1f}, &success);
+        medal[i] = &Make(s, medals[i], {(i - 1) * kMedalSpacing, kMedalY, kMedalDepth}, &success);
         auto& m = Sprite(*medal[i], medals[i]);
-        m.size = {2.2f, 2.2f};
+        m.size = kMedalSize;
         m.visible = false;
     }
     g.levelcompletebanner = &complete;

@@ -33,6 +33,8 @@ inline constexpr float thirdscore = 3500;
 // The progress bar: a fill piece 1 unit long that grows to the marks; the
 // marks stand where the scores fall along a bar from startxpos to the third mark.
 inline constexpr float kBarY = 5.3f;
+inline constexpr float kBarBackDepth = 0.6f, kBarDepth = 0.5f, kMarkDepth = 0.4f;
+inline constexpr float kMarkRaise = 0.3f;  // marks stand a little above the bar
 inline constexpr float startxpos = -3.1f;
 inline constexpr float kBarLength = 6.2f;  // start to third mark
 inline constexpr float thirdachievementpos = startxpos + kBarLength;
@@ -41,6 +43,9 @@ inline constexpr float hundpercxpos = startxpos + kBarLength * (targetscore / th
 inline constexpr float targpercscale = hundpercxpos - startxpos;
 inline constexpr float secondpercscale = secondachievementpos - startxpos;
 inline constexpr float thirdpercscale = thirdachievementpos - startxpos;
+
+// The reel set waits at the bottom row's centre until a strip is chosen.
+inline constexpr eng::Vec3 kReelsStart{0, -3.5f, 0};
 
 // Spinner: 44 units of the third strip in about two seconds.
 inline constexpr int speed = 22;
@@ -59,7 +64,12 @@ inline constexpr eng::Vec3 wintextplacer{0, 0.5f, -5};
 inline constexpr float kPraiseRootScale = 0.001f;
 inline constexpr float kPraiseArtScale = 100;
 
-// Texts.
+// Texts and the success screen (8 x 10.5): the score in the upper middle,
+// the three medals in a row below it.
+inline constexpr eng::Vec3 kObjectiveTextOffset{0, 0, -0.1f};
+inline constexpr eng::Vec3 kSuccessScoreOffset{0, 2.2f, -0.1f};
+inline constexpr float kMedalSpacing = 2.2f, kMedalY = -0.6f, kMedalDepth = -0.1f;
+inline constexpr eng::Vec2 kMedalSize{2.2f, 2.2f};  // 1.5 units once stamped at scale 0.68
 inline constexpr float kScoreTextSize = 0.45f;
 inline constexpr float kObjectiveTextSize = 0.42f;
 inline constexpr float kSuccessScoreSize = 0.9f;
@@ -70,6 +80,8 @@ inline constexpr eng::Vec2 kLabelPanelSize{250, 100};
 inline constexpr float kLabelSpacing = 262;
 inline constexpr float kLabelFontSize = 44;
 inline constexpr float kCaptionFontSize = 26;
+inline constexpr float kCaptionRaise = 18, kCaptionHeight = 36;  // captions above their panels
+inline constexpr float kTargetFontSize = 27;                     // "Target: 1000" fits its panel
 // From the bottom centre, to the right: the dice board's roll button sits
 // below its board at the bottom centre and must stay reachable.
 inline constexpr eng::Vec2 kSpinButtonPosition{300, 150};
