@@ -1,7 +1,11 @@
 #include "assets.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -14,6 +18,41 @@ namespace {
 bool Exists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
+}
+
+// The length of an Ogg Vorbis file from its container alone: the sample
+// rate in the first page, the granule position of the last page. Opening
+// the decoder for this costs a millisecond per clip at start-up; this costs
+// microseconds. False when the file does not look like Ogg Vorbis.
+bool OggVorbisSeconds(const std::string& path, float& seconds) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    unsigned char head[64] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() < 58 || std::memcmp(head, "OggS", 4) != 0) return false;
+    size_t at = 27 + head[26];
+    if (at + 16 > static_cast<size_t>(in.gcount()) || head[at] != 1 || std::memcmp(head + at + 1, "vorbis", 6) != 0)
+        return false;
+    auto le32 = [](const unsigned char* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24; };
+    uint32_t rate = le32(head + at + 12);
+    if (rate == 0) return false;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+    std::vector<unsigned char> tail(static_cast<size_t>(size - from));
+    in.seekg(from);
+    in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    if (in.gcount() != static_cast<std::streamsize>(tail.size())) return false;
+    for (size_t i = tail.size() >= 27 ? tail.size() - 27 : 0; i-- > 0;) {
+        if (std::memcmp(&tail[i], "OggS", 4) != 0 || tail[i + 4] != 0) continue;
+        uint64_t granule = 0;
+        for (int k = 7; k >= 0; --k) granule = granule << 8 | tail[i + 6 + k];
+        if (granule == ~0ull) continue;  // a page on which no packet ends
+        seconds = static_cast<float>(static_cast<double>(granule) / rate);
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -72,7 +111,9 @@ const AudioClip* Assets::clip(const std::string& name) {
     c->name = name;
     c->path = root_ + "/sounds/" + name + ".ogg";
     int err = 0;
-    if (stb_vorbis* v = stb_vorbis_open_filename(c->path.c_str(), &err, nullptr)) {
+    if (OggVorbisSeconds(c->path, c->length)) {
+        // read from the container
+    } else if (stb_vorbis* v = stb_vorbis_open_filename(c->path.c_str(), &err, nullptr)) {
         c->length = stb_vorbis_stream_length_in_seconds(v);
         stb_vorbis_close(v);
     } else {

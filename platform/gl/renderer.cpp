@@ -491,9 +491,21 @@ struct Renderer::Impl {
         }
     }
 
+    // Pictures decoded ahead of time (while the window opens).
+    std::vector<Image> prefetched;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    std::thread prefetcher;
+#endif
+    void TakePrefetched() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        if (prefetcher.joinable()) prefetcher.join();
+#endif
+    }
+
     // Loads the pictures of these sprites that are not loaded yet, together.
     void Ensure(const std::vector<const eng::Sprite*>& want) {
-        std::vector<Image> imgs;
+        TakePrefetched();
+        std::vector<Image> imgs, ready;
         std::unordered_set<std::string> named;
         for (auto* s : want) {
             if (!s || regions.count(s->name) || !named.insert(s->name).second) continue;
@@ -501,11 +513,18 @@ struct Renderer::Impl {
                 regions[s->name] = Region{};
                 continue;
             }
+            auto pre = std::find_if(prefetched.begin(), prefetched.end(), [&](const Image& i) { return i.name == s->name; });
+            if (pre != prefetched.end()) {
+                ready.push_back(std::move(*pre));
+                prefetched.erase(pre);
+                continue;
+            }
             imgs.emplace_back();
             imgs.back().name = s->name;
         }
-        if (imgs.empty()) return;
+        if (imgs.empty() && ready.empty()) return;
         DecodeAll(root, imgs);
+        for (auto& r : ready) imgs.push_back(std::move(r));
         for (auto& img : imgs)
             if (!img.ok) Warn("cannot read " + root + "/sprites/" + img.name + ".png (" + img.error + "); a stand-in is drawn");
         Pack(imgs);
@@ -1067,16 +1086,41 @@ ViewRect CameraView(const eng::Camera& cam, int w, int h) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
     if (!impl_) return;
+    impl_->TakePrefetched();
+    if (!impl_->program) return;
     for (auto& [tex, p] : impl_->pages) glDeleteTextures(1, &tex);
     if (impl_->glyphTex) glDeleteTextures(1, &impl_->glyphTex);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->program) glDeleteProgram(impl_->program);
 }
 
+void Renderer::Prefetch(eng::Engine& e, const std::string& assetRoot) {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    Impl& m = *impl_;
+    m.TakePrefetched();
+    m.root = assetRoot;
+    std::vector<const eng::Sprite*> want;
+    for (auto& o : e.scene().objects())
+        if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) Impl::SpritesOf(*o, want);
+    std::unordered_set<std::string> named;
+    m.prefetched.clear();
+    for (auto* s : want)
+        if (s && !s->missing && named.insert(s->name).second) {
+            m.prefetched.emplace_back();
+            m.prefetched.back().name = s->name;
+        }
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    m.prefetcher = std::thread([&m] { DecodeAll(m.root, m.prefetched); });
+#else
+    DecodeAll(m.root, m.prefetched);
+#endif
+}
+
 bool Renderer::Init(const std::string& assetRoot) {
-    impl_ = std::make_unique<Impl>();
+    if (!impl_) impl_ = std::make_unique<Impl>();
     impl_->root = assetRoot;
     if (!impl_->InitGl()) {
+        impl_->TakePrefetched();
         impl_.reset();
         return false;
     }
@@ -1086,7 +1130,7 @@ bool Renderer::Init(const std::string& assetRoot) {
 }
 
 void Renderer::Draw(eng::Engine& e, int w, int h) {
-    if (!impl_) return;
+    if (!impl_ || !impl_->program) return;
     Impl& m = *impl_;
     m.Build(e, w, h);
     uint64_t hash = m.Hash();
@@ -1102,7 +1146,7 @@ void Renderer::Draw(eng::Engine& e, int w, int h) {
 }
 
 bool Renderer::ReadPixels(int w, int h, std::vector<unsigned char>& rgba) {
-    if (!impl_ || w <= 0 || h <= 0) return false;
+    if (!impl_ || !impl_->program || w <= 0 || h <= 0) return false;
     impl_->Render();  // the back buffer may hold an older frame after a skipped one
     rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

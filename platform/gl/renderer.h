@@ -34,6 +34,10 @@ public:
     ~Renderer();
 
     // Extras (optional for a front end):
+    // Starts decoding the pictures the current scene shows, on a thread of
+    // its own where there are threads; may be called before Init (before
+    // there is a GL context), so the decoding overlaps opening the window.
+    void Prefetch(eng::Engine& e, const std::string& assetRoot);
     bool drewLastFrame() const;       // false when Draw found nothing changed
     void SetSkipUnchanged(bool skip);  // default on
     void ForceRedraw();                // e.g. after an expose event or a context reset

@@ -57,8 +57,9 @@ bool GameWindow::CreateContext(const WindowConfig& c, bool es, std::string& erro
     return true;
 }
 
-bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::string& error) {
+bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::string& error, eng::Engine* e) {
     pauseUnfocused_ = c.pauseWhenUnfocused;
+    if (e) renderer_->Prefetch(*e, assetRoot);
     // GL ES on X11 works through EGL (GLX cannot make ES contexts here).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

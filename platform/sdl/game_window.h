@@ -27,8 +27,9 @@ public:
     GameWindow(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Opens the window and its GL context; on failure fills `error`.
-    bool Open(const WindowConfig& c, const std::string& assetRoot, std::string& error);
+    // Opens the window and its GL context; on failure fills `error`. With an
+    // engine given, the pictures of its scene decode while the window opens.
+    bool Open(const WindowConfig& c, const std::string& assetRoot, std::string& error, eng::Engine* e = nullptr);
 
     // Handles pending events. Returns false once the window is closed.
     bool Pump(eng::Engine& e);

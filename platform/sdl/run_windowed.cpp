@@ -39,7 +39,7 @@ int RunWindowed(eng::Engine& e, const Options& o) {
     c.pauseWhenUnfocused = !o.autoplay;
     GameWindow w;
     std::string error;
-    if (!w.Open(c, e.assets().root(), error)) {
+    if (!w.Open(c, e.assets().root(), error, &e)) {
         std::fprintf(stderr, "reelmatch: %s; running headless\n", error.c_str());
         return RunHeadless(e, o);
     }
