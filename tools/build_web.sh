@@ -35,17 +35,14 @@ if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
 fi
 cmake --build "$out/cmake" -j "$jobs"
 
-# The assets the game loads, and nothing else (no sources, no licences of
-# authoring tools): sprites with their manifest, sounds, fonts with licences.
+# The assets the game loads, and nothing else (no sources): sprites with
+# their manifest, sounds, fonts with their licences, made smaller for the
+# first download where that costs nothing visible (tools/web_assets.py).
 stage=$out/stage
 rm -rf "$stage"
 mkdir -p "$stage/assets"
-for d in sprites sounds fonts; do
-  [ -d "assets/$d" ] || continue
-  mkdir -p "$stage/assets/$d"
-  find "assets/$d" -maxdepth 1 -type f \( -name '*.png' -o -name '*.ogg' -o -name '*.ttf' -o -name '*.otf' \
-       -o -name 'manifest.txt' -o -iname '*licen[cs]e*' -o -iname 'OFL*' \) -exec cp {} "$stage/assets/$d/" \;
-done
+rm -rf "$out/icons"
+python3 tools/web_assets.py assets "$stage/assets" "$out/icons" "$out/asset-cache"
 python3 /usr/share/emscripten/tools/file_packager.py "$out/reelmatch.data" --preload "$stage/assets@/assets" \
   --js-output="$out/reelmatch.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
 
@@ -55,13 +52,9 @@ cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"
 version=$(cat "$out/reelmatch.js" "$out/reelmatch.wasm" "$out/reelmatch.data" "$out/reelmatch.data.js" \
           web/index.html web/sw.js web/manifest.webmanifest | sha256sum | cut -c1-12)
 
-mkdir -p "$out/icons"
 icons=()
-for i in 192 512 180 64 32; do
-  if [ -f "assets/icons/icon_$i.png" ]; then
-    cp "assets/icons/icon_$i.png" "$out/icons/"
-    icons+=("icons/icon_$i.png")
-  fi
+for i in 192; do  # the page's own icon; the others are fetched when the game is installed
+  [ -f "$out/icons/icon_$i.png" ] && icons+=("icons/icon_$i.png")
 done
 [ ${#icons[@]} -gt 0 ] || echo "build_web.sh: no icons under assets/icons yet; the page has none" >&2
 
@@ -71,7 +64,7 @@ python3 - "$out/sw.js" "$version" "${icons[@]}" <<'EOF'
 import json, re, sys
 out, version, icons = sys.argv[1], sys.argv[2], sys.argv[3:]
 text = open("web/sw.js").read().replace("__VERSION__", version)
-shell = ["./", "index.html", "manifest.webmanifest"] + icons
+shell = ["./", "manifest.webmanifest"] + icons
 text, n = re.subn(r"const SHELL = \[[^\]]*\];", "const SHELL = " + json.dumps(shell) + ";", text)
 if n != 1:
     sys.exit("build_web.sh: web/sw.js has no 'const SHELL = [...]' line to fill in")
@@ -79,8 +72,15 @@ open(out, "w").write(text)
 EOF
 echo "$version" > "$out/VERSION"
 
+# zopfli packs a few per cent tighter than gzip -9, in the same format.
 for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js index.html sw.js manifest.webmanifest; do
-  gzip -9 -n -k -f "$out/$f"
+  if command -v zopfli >/dev/null; then
+    iterations=5
+    [ "$f" = reelmatch.data ] && iterations=1  # mostly PNG, JPEG and Ogg: little to gain
+    zopfli --i$iterations -c "$out/$f" > "$out/$f.gz"
+  else
+    gzip -9 -n -k -f "$out/$f"
+  fi
 done
 
 echo "build-web/ ready (version $version):"

@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   emscripten nodejs npm chromium
   python3
   sox libsox-fmt-all
+  vorbis-tools pngquant zopfli python3-fonttools  # the web build's smaller assets (tools/web_assets.py)
 )
 AUTHORING_PACKAGES=(
   librsvg2-bin fonts-bebas-neue fonts-lobster fonts-open-sans

@@ -5,15 +5,20 @@ Usage: tools/serve_web.py [--port N] [--dir PATH] [--quiet]
 
 WebAssembly goes out as application/wasm (browsers compile it while it
 arrives only then); files with a gzip copy next to them (made by
-tools/build_web.sh) are sent compressed to browsers that take gzip. Pages
-and the service worker are revalidated on every visit, so a new build is
-seen at once. Port 0 picks a free port; the address is printed either way.
+tools/build_web.sh) are sent compressed to browsers that take gzip. Files
+asked for with their build's version ("?v=...") never change and may be
+kept for good; the page, the manifest and the service worker are checked on
+every visit, so a new build is seen at once. Port 0 picks a free port; the
+address is printed either way. --count FILE appends "bytes path" for every
+response (what tests/web/measure.mjs adds up).
 """
 import argparse
 import http.server
 import os
 import socketserver
 import sys
+import threading
+import urllib.parse
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -27,7 +32,9 @@ TYPES = {
 }
 
 
-def make_handler(root, quiet):
+def make_handler(root, quiet, count):
+    lock = threading.Lock()
+
     class Handler(http.server.SimpleHTTPRequestHandler):
         extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
 
@@ -35,7 +42,8 @@ def make_handler(root, quiet):
             super().__init__(*args, directory=root, **kwargs)
 
         def end_headers(self):
-            self.send_header("Cache-Control", "no-cache")
+            versioned = "v=" in urllib.parse.urlsplit(self.path).query
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable" if versioned else "no-cache")
             self.send_header("X-Content-Type-Options", "nosniff")
             super().end_headers()
 
@@ -60,6 +68,14 @@ def make_handler(root, quiet):
             self.end_headers()
             return f
 
+        def copyfile(self, source, outputfile):
+            start = source.tell() if hasattr(source, "tell") else 0
+            super().copyfile(source, outputfile)
+            if count:
+                sent = source.tell() - start if hasattr(source, "tell") else 0
+                with lock, open(count, "a") as f:
+                    f.write("%d %s\n" % (sent, self.path))
+
         def log_message(self, fmt, *args):
             if not quiet:
                 sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
@@ -78,6 +94,7 @@ def main():
     ap.add_argument("--port", type=int, default=8080, help="port (default 8080; 0 picks a free one)")
     ap.add_argument("--dir", default=os.path.join(here, "..", "build-web"), help="folder to serve (default build-web)")
     ap.add_argument("--quiet", action="store_true", help="do not log each request")
+    ap.add_argument("--count", metavar="FILE", help='append "bytes path" for every response to FILE')
     a = ap.parse_args()
     if not 0 <= a.port <= 65535:
         ap.error("--port needs a number from 0 to 65535, not %d" % a.port)
@@ -85,7 +102,7 @@ def main():
     if not os.path.isfile(os.path.join(root, "index.html")):
         sys.exit("serve_web.py: %s has no index.html; build it first with tools/build_web.sh" % root)
     try:
-        httpd = Server(("127.0.0.1", a.port), make_handler(root, a.quiet))
+        httpd = Server(("127.0.0.1", a.port), make_handler(root, a.quiet, a.count))
     except OSError as e:
         sys.exit("serve_web.py: cannot listen on 127.0.0.1:%d (%s); pick another with --port N" % (a.port, e.strerror))
     print("Reelmatch is served at http://127.0.0.1:%d/ (Ctrl+C stops)" % httpd.server_address[1], flush=True)

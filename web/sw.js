@@ -6,14 +6,18 @@ const VERSION = "__VERSION__";
 const CACHE = "reelmatch-" + VERSION;
 // The build's files (the build fills in the icons it has); the game's own
 // files carry "?v=<version>".
-const SHELL = ["./", "index.html", "manifest.webmanifest"];
+const SHELL = ["./", "manifest.webmanifest"];
 const VERSIONED = ["reelmatch.js", "reelmatch.wasm", "reelmatch.data", "reelmatch.data.js"];
 
 self.addEventListener("install", (event) => {
-  const urls = SHELL.concat(VERSIONED.map((f) => f + "?v=" + VERSION));
+  // The versioned files never change under their name: the copies the page
+  // has just loaded (the browser's HTTP cache) serve, so nothing is
+  // downloaded twice. The shell is checked with the server.
+  const requests = SHELL.map((u) => new Request(u, {cache: "no-cache"}))
+    .concat(VERSIONED.map((f) => new Request(f + "?v=" + VERSION)));
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(urls.map((u) => new Request(u, {cache: "reload"}))))
+      .then((cache) => cache.addAll(requests))
       .then(() => self.skipWaiting()));
 });
 
@@ -32,16 +36,11 @@ self.addEventListener("fetch", (event) => {
   const navigation = req.mode === "navigate";
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const hit = navigation ? await cache.match("index.html") : await cache.match(req);
+    const hit = await cache.match(navigation ? "./" : req);
     if (hit) return hit;
-    try {
-      const res = await fetch(req);
-      if (res.ok && !navigation && new URL(req.url).searchParams.get("v") === VERSION) cache.put(req, res.clone());
-      return res;
-    } catch (err) {
-      const page = navigation ? await cache.match("./") : null;
-      if (page) return page;
-      throw err;
-    }
+    // Not cached: the network (with no network this fails, as it would without us).
+    const res = await fetch(req);
+    if (res.ok && !navigation && new URL(req.url).searchParams.get("v") === VERSION) cache.put(req, res.clone());
+    return res;
   })());
 });

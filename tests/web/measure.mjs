@@ -4,12 +4,14 @@
 // page that only clears a WebGL canvas.
 //
 // Usage: node tests/web/measure.mjs [--runs N] [--json]
-//   (serve the build first: tools/serve_web.py --port 8080, or set
-//   REELMATCH_WEB_URL; tests/web/run.sh --measure does both)
-import { statSync } from "node:fs";
+//   (build first: tools/build_web.sh; it serves build-web/ itself on a free
+//   port of 127.0.0.1 and counts the bytes the server sends)
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { BASE, launch, PHONE } from "./harness.mjs";
+import { launch, PHONE } from "./harness.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf("--runs") + 1]) || (args.includes("--runs") ? 0 : 7);
@@ -18,7 +20,29 @@ if (!(runs >= 1)) {
   console.error("measure.mjs: --runs needs a whole number of runs of 1 or more");
   process.exit(2);
 }
-const buildDir = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "build-web");
+const repo = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const buildDir = join(repo, "build-web");
+const work = mkdtempSync(join(tmpdir(), "reelmatch-measure-"));
+const countFile = join(work, "sent.txt");
+writeFileSync(countFile, "");
+
+// The server, counting what it sends.
+const server = spawn("python3", [join(repo, "tools", "serve_web.py"), "--port", "0", "--quiet", "--count", countFile],
+                     { stdio: ["ignore", "pipe", "inherit"] });
+const BASE = await new Promise((resolve, reject) => {
+  let out = "";
+  server.stdout.on("data", (d) => {
+    out += d;
+    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+    if (m) resolve(m[0]);
+  });
+  server.on("exit", (code) => reject(new Error("the server stopped (" + code + "); is build-web/ built?")));
+});
+function takeSent() {
+  const lines = readFileSync(countFile, "utf8").split("\n").filter(Boolean);
+  writeFileSync(countFile, "");
+  return lines.reduce((sum, l) => sum + Number(l.split(" ")[0]), 0);
+}
 
 const BLANK = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
 <canvas id="c" style="position:fixed;inset:0;width:100vw;height:100vh"></canvas><script>
@@ -40,6 +64,11 @@ async function firstVisit(browser, url, blank) {
   if (blank) await page.route(url, (r) => r.fulfill({ contentType: "text/html", body: BLANK }));
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined, null, { timeout: 30000 });
+  if (!blank) {
+    // The whole first visit: the service worker has cached the build.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await page.waitForTimeout(300);
+  }
   const r = await page.evaluate(() => ({
     firstFrame: window.reelmatchFirstFrame,
     files: performance.getEntriesByType("resource").concat(performance.getEntriesByType("navigation"))
@@ -47,18 +76,20 @@ async function firstVisit(browser, url, blank) {
                      end: e.responseEnd })),
   }));
   await context.close();
+  r.sent = blank ? 0 : takeSent();
   return r;
 }
 
 const browser = await launch();
 try {
-  const game = [], blank = [];
+  const game = [], blank = [], sent = [];
   let files = [];
   // One visit to warm the server's and the OS's file caches, then the runs.
   await firstVisit(browser, BASE, false);
   for (let i = 0; i < runs; i++) {
     const g = await firstVisit(browser, BASE, false);
     game.push(g.firstFrame);
+    sent.push(g.sent);
     files = g.files;
     blank.push((await firstVisit(browser, BASE + "__blank.html", true)).firstFrame);
   }
@@ -72,7 +103,7 @@ try {
                                    (n === "index.html" && new URL(f.name).pathname.endsWith("/")));
     return { file: n, raw, gzip: gz, sent: seen ? seen.sent : null };
   });
-  const everything = files.reduce((s, f) => s + (f.sent || 0), 0);
+  const everything = Math.max(...sent);
   const result = {
     url: BASE,
     runs,
@@ -92,11 +123,15 @@ try {
     for (const f of table)
       console.log(`${f.file.padEnd(20)} ${kb(f.raw).padStart(11)} ${kb(f.gzip).padStart(11)} ${kb(f.sent).padStart(11)}`);
     console.log(`${"all".padEnd(20)} ${kb(result.totalRaw).padStart(11)} ${kb(result.totalGzip).padStart(11)} ` +
-                `${kb(everything).padStart(11)}  (sent: every response of the visit, icons and worker included)`);
+                `${kb(everything).padStart(11)}`);
+    console.log(`sent: bodies the server sent the page; the "all" line is the whole first visit as the server ` +
+                `counted it (page, game, icons, manifest, service worker and its cache)`);
     const ms = (m) => `${m.median.toFixed(0)} ms median (${m.min.toFixed(0)}..${m.max.toFixed(0)})`;
     console.log(`navigation to first drawn frame: ${ms(result.firstFrameMs)}`);
     console.log(`blank WebGL page, same measure:  ${ms(result.blankWebGlMs)}`);
   }
 } finally {
   await browser.close();
+  server.kill();
+  rmSync(work, { recursive: true, force: true });
 }

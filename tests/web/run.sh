@@ -48,5 +48,6 @@ echo "== browser tests against $url"
 node --test --test-concurrency=1 tests/web/game.test.mjs
 if [ "$measure" = 1 ]; then
   echo "== first visit: bytes and time to the first frame"
+  unset REELMATCH_WEB_URL
   node tests/web/measure.mjs
 fi
