@@ -249,6 +249,42 @@ describe("the game in a phone browser", () => {
     }
   });
 
+  test("a loading bar shows while the files arrive, and goes with the first frame", async () => {
+    const { context, page } = await freshPage();
+    try {
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await page.route(/reelmatch\.data\?v=/, async (route) => { await held; await route.continue(); });
+      await page.goto(BASE, { waitUntil: "domcontentloaded" });
+      const bar = page.locator("#overlay #bar");
+      await bar.waitFor({ state: "visible", timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.reelmatchFirstFrame), undefined, "no frame before the files");
+      release();
+      await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined, null, { timeout: 20000 });
+      assert.equal(await page.locator("#overlay").getAttribute("class"), "gone");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("without WebGL the page says so instead of starting", async () => {
+    const { context, page } = await freshPage();
+    try {
+      await page.addInitScript(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+        };
+      });
+      await page.goto(BASE, { waitUntil: "load" });
+      const message = page.locator("#overlay.error #message");
+      await message.waitFor({ timeout: 15000 });
+      assert.match(await message.textContent(), /needs WebGL/);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("a wrong option in the page address is said on the page", async () => {
     const { context, page } = await freshPage();
     try {
