@@ -121,6 +121,38 @@ describe("the game in a phone browser", () => {
     }
   });
 
+  test("turning the phone resizes the canvas to the new viewport", async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      await page.setViewportSize({ width: 844, height: 390 });
+      const s = await waitUntil(page, "the canvas to follow the viewport", async () => {
+        const st = await ask(page, "state");
+        return st.width === 2532 && st.height === 1170 ? st : null;
+      }, { timeout: 5000 });
+      assert.equal(s.scene, "Title");
+      const box = await page.locator("#canvas").boundingBox();
+      assert.deepEqual([box.width, box.height], [844, 390]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a desktop browser's mouse works as finger 0", async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    try {
+      const problems = await openGame(page);
+      await waitScene(page, "Title");
+      const play = await findObject(page, "the title's play button", buttonNamed("play"));
+      await page.mouse.click(play.x, play.y);
+      await waitScene(page, "LevelMap");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("two fingers zoom the map", async () => {
     const { context, page } = await freshPage();
     try {
