@@ -20,6 +20,21 @@
 #endif
 
 #include <stb/stb_image.h>
+
+// Kept to this file, so it never clashes with another copy of the library.
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image_resize.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
@@ -28,7 +43,7 @@ namespace gfx {
 namespace {
 
 constexpr int kPage = 2048;      // sprite atlas page size
-constexpr int kGlyphPage = 1024;  // glyph atlas page size
+constexpr int kGlyphPageMax = 1024;  // glyph atlas page: starts at half this, grows once when full
 constexpr int kPad = 2;           // texels of extruded border around each sprite
 
 struct Vertex {
@@ -48,8 +63,13 @@ struct Image {
     std::string name;
     int w = 0, h = 0;
     std::vector<unsigned char> px;
-    bool ok = false, opaque = false;
+    bool ok = false, opaque = false, reduced = false;
     std::string error;
+    // The pixels the picture covers on screen at most (with some headroom);
+    // a larger picture is scaled down to this at load. 0: keep it whole.
+    float targetW = 0, targetH = 0;
+    bool ui = false;
+    float density = 0;  // screen pixels per unit it was sized for
 };
 
 void DecodePng(const std::string& path, Image& img) {
@@ -85,6 +105,21 @@ void DecodePng(const std::string& path, Image& img) {
         px = out;
         w = nw, h = nh;
     }
+    // Pictures far larger than they are ever shown on this screen are kept
+    // at the size they are shown at (less memory, less texture fetching).
+    if (img.targetW > 0 && img.targetH > 0 && w > img.targetW * 1.15f && h > img.targetH * 1.15f) {
+        float k = std::max(img.targetW / w, img.targetH / h);
+        int nw = std::max(1, static_cast<int>(std::ceil(w * k))), nh = std::max(1, static_cast<int>(std::ceil(h * k)));
+        img.px.resize(static_cast<size_t>(nw) * nh * 4);
+        if (stbir_resize_uint8(px, w, h, 0, img.px.data(), nw, nh, 0, 4)) {
+            stbi_image_free(px);
+            img.w = nw, img.h = nh;
+            img.reduced = true;
+            img.opaque = opaque;
+            img.ok = true;
+            return;
+        }
+    }
     img.w = w, img.h = h;
     img.px.assign(px, px + static_cast<size_t>(w) * h * 4);
     stbi_image_free(px);
@@ -100,7 +135,7 @@ void DecodeAll(const std::string& root, std::vector<Image>& imgs) {
     if (imgs.size() > 1) {
         std::atomic<size_t> next{0};
         unsigned n = std::min<unsigned>(static_cast<unsigned>(imgs.size()), std::max(1u, std::thread::hardware_concurrency()));
-        n = std::min(n, 8u);
+        n = std::min(n, 4u);
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < n; ++t)
             pool.emplace_back([&] {
@@ -160,9 +195,17 @@ void Decode(const std::string& s, std::vector<uint32_t>& out) {
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long n = std::ftell(f);
+        if (n > 0 && n < (64l << 20) && std::fseek(f, 0, SEEK_SET) == 0) {
+            out.resize(static_cast<size_t>(n));
+            if (std::fread(out.data(), 1, out.size(), f) != out.size()) out.clear();
+        }
+    }
+    std::fclose(f);
     return !out.empty();
 }
 
@@ -267,8 +310,49 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Region> regions;  // by sprite name
     Region white, dot;
     double clock = 0;
+    // Density now (screen pixels per world unit, per UI reference pixel) and
+    // the lowest density a scaled-down picture was loaded for.
+    float nowWorld = 0, nowUi = 0;
+    float reducedWorld = 0, reducedUi = 0;
+    static constexpr float kHeadroom = 1.25f;
+
+    void SetTarget(const eng::Sprite& s, Image& img) const {
+        float d = s.ui ? nowUi : nowWorld;
+        img.ui = s.ui;
+        img.density = d;
+        if (d <= 0) return;
+        img.targetW = s.size.x * d * kHeadroom;
+        img.targetH = s.size.y * d * kHeadroom;
+    }
+    void NoteLoaded(const Image& img) {
+        if (!img.reduced) return;
+        float& r = img.ui ? reducedUi : reducedWorld;
+        r = r == 0 ? img.density : std::min(r, img.density);
+    }
+    // The screen got much denser than the scaled-down pictures (a larger
+    // window, full screen, a zoom): load them all again.
+    bool TooCoarse() const {
+        return (reducedWorld > 0 && nowWorld > reducedWorld * kHeadroom) ||
+               (reducedUi > 0 && nowUi > reducedUi * kHeadroom);
+    }
+    void DropAll() {
+        std::vector<GLuint> gone;
+        for (auto& [tex, p] : pages)
+            if (!p.pinned) gone.push_back(tex);
+        for (GLuint tex : gone) {
+            textureBytes -= static_cast<size_t>(pages[tex].w) * pages[tex].h * 4;
+            pages.erase(tex);
+            glDeleteTextures(1, &tex);
+        }
+        for (auto it = regions.begin(); it != regions.end();) {
+            if (!it->second.ok || !pages.count(it->second.tex)) it = regions.erase(it);
+            else ++it;
+        }
+        reducedWorld = reducedUi = 0;
+    }
     size_t textureBytes = 0;
-    long long seenLoads = -1, frames = 0;
+    long long seenLoads = -1, frames = 0, drawnFrames = 0;
+    static constexpr long long kBlendOnlyFrames = 2;
 
     // Fonts and glyphs.
     struct FontData {
@@ -289,6 +373,7 @@ struct Renderer::Impl {
     };
     std::unordered_map<uint64_t, Glyph> glyphs;
     GLuint glyphTex = 0;
+    int glyphPage = kGlyphPageMax / 2;
     stbrp_context glyphCtx;
     std::vector<stbrp_node> glyphNodes;
     bool glyphsFull = false;
@@ -397,16 +482,8 @@ struct Renderer::Impl {
         float du = (white.u1 - white.u0) * 0.25f, dv = (white.v1 - white.v0) * 0.25f;
         white.u0 += du, white.u1 -= du, white.v0 += dv, white.v1 -= dv;
 
-        glyphNodes.resize(kGlyphPage);
-        stbrp_init_target(&glyphCtx, kGlyphPage, kGlyphPage, glyphNodes.data(), kGlyphPage);
         glGenTextures(1, &glyphTex);
-        glBindTexture(GL_TEXTURE_2D, glyphTex);
-        // Every glyph is uploaded with a clear border, so the texels never
-        // written are never sampled.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kGlyphPage, kGlyphPage, 0, GL_LUMINANCE_ALPHA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        SetSampling();
-        textureBytes += static_cast<size_t>(kGlyphPage) * kGlyphPage * 2;
+        MakeGlyphPage();
         return true;
     }
 
@@ -452,6 +529,13 @@ struct Renderer::Impl {
             SetSampling();
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             textureBytes += static_cast<size_t>(pw) * ph * 4;
+            if (std::getenv("REELMATCH_RENDER_STATS")) {
+                size_t used = 0;
+                for (auto& r : rects) if (r.was_packed) used += static_cast<size_t>(r.w) * r.h;
+                std::fprintf(stderr, "render: page %dx%d, %zu pictures, %.0f%% used:", pw, ph, rects.size(), 100.0 * used / (static_cast<double>(pw) * ph));
+                for (auto& r : rects) if (r.was_packed) std::fprintf(stderr, " %s %dx%d", todo[static_cast<size_t>(r.id)]->name.c_str(), r.w, r.h);
+                std::fprintf(stderr, "\n");
+            }
             Page& page = pages[tex];
             page.w = pw, page.h = ph, page.pinned = pinned, page.lastUsed = clock;
             std::vector<Image*> rest;
@@ -521,10 +605,12 @@ struct Renderer::Impl {
             }
             imgs.emplace_back();
             imgs.back().name = s->name;
+            SetTarget(*s, imgs.back());
         }
         if (imgs.empty() && ready.empty()) return;
         DecodeAll(root, imgs);
         for (auto& r : ready) imgs.push_back(std::move(r));
+        for (auto& img : imgs) NoteLoaded(img);
         for (auto& img : imgs)
             if (!img.ok) Warn("cannot read " + root + "/sprites/" + img.name + ".png (" + img.error + "); a stand-in is drawn");
         Pack(imgs);
@@ -661,40 +747,53 @@ struct Renderer::Impl {
         if (w > 0 && h > 0) {
             stbrp_rect rect{};
             rect.w = w + 2, rect.h = h + 2;
-            if (rect.w > kGlyphPage || rect.h > kGlyphPage || !stbrp_pack_rects(&glyphCtx, &rect, 1) || !rect.was_packed) {
+            if (rect.w > glyphPage || rect.h > glyphPage || !stbrp_pack_rects(&glyphCtx, &rect, 1) || !rect.was_packed) {
                 glyphsFull = true;  // cleared at the start of the next frame
                 return nullptr;
             }
             std::vector<unsigned char> cov(static_cast<size_t>(w) * h);
             stbtt_MakeGlyphBitmap(&f.info, cov.data(), w, h, w, scale, scale, g.index);
-            std::vector<unsigned char> la(static_cast<size_t>(rect.w) * rect.h * 2, 0);
+            std::vector<unsigned char> rgba(static_cast<size_t>(rect.w) * rect.h * 4, 0);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     unsigned char c = cov[static_cast<size_t>(y) * w + x];
-                    size_t o = (static_cast<size_t>(y + 1) * rect.w + x + 1) * 2;
-                    la[o] = la[o + 1] = c;
+                    size_t o = (static_cast<size_t>(y + 1) * rect.w + x + 1) * 4;
+                    rgba[o] = rgba[o + 1] = rgba[o + 2] = rgba[o + 3] = c;  // premultiplied white
                 }
             glBindTexture(GL_TEXTURE_2D, glyphTex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.w, rect.h, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                            la.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.w, rect.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
             g.x0 = static_cast<float>(x0), g.y0 = static_cast<float>(y0);
             g.x1 = static_cast<float>(x1), g.y1 = static_cast<float>(y1);
             g.r.tex = glyphTex;
-            g.r.u0 = static_cast<float>(rect.x + 1) / kGlyphPage;
-            g.r.v0 = static_cast<float>(rect.y + 1) / kGlyphPage;
-            g.r.u1 = static_cast<float>(rect.x + 1 + w) / kGlyphPage;
-            g.r.v1 = static_cast<float>(rect.y + 1 + h) / kGlyphPage;
+            g.r.u0 = static_cast<float>(rect.x + 1) / glyphPage;
+            g.r.v0 = static_cast<float>(rect.y + 1) / glyphPage;
+            g.r.u1 = static_cast<float>(rect.x + 1 + w) / glyphPage;
+            g.r.v1 = static_cast<float>(rect.y + 1 + h) / glyphPage;
             g.r.ok = true;
             g.empty = false;
         }
         return &(glyphs[key] = g);
     }
 
+    void MakeGlyphPage() {
+        glyphNodes.resize(glyphPage);
+        stbrp_init_target(&glyphCtx, glyphPage, glyphPage, glyphNodes.data(), glyphPage);
+        glBindTexture(GL_TEXTURE_2D, glyphTex);
+        // Every glyph is uploaded with a clear border, so the texels never
+        // written are never sampled.
+        // RGBA like the sprite pages: one shader variant serves both (a
+        // software GL compiles one per texture format).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, glyphPage, glyphPage, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        SetSampling();
+    }
+
+    // A full glyph page starts again (twice as large, the first time).
     void ResetGlyphsIfFull() {
         if (!glyphsFull) return;
         glyphs.clear();
-        stbrp_init_target(&glyphCtx, kGlyphPage, kGlyphPage, glyphNodes.data(), kGlyphPage);
+        if (glyphPage < kGlyphPageMax) glyphPage *= 2;
+        MakeGlyphPage();
         glyphsFull = false;
     }
 
@@ -743,7 +842,9 @@ struct Renderer::Impl {
         if (r && r->ok) {
             // Opaque pictures at full opacity need no blending (large
             // backgrounds are the costliest pixels of a software renderer).
-            bool blend = !(r->opaque && tint.a >= 1.f);
+            // The first frames blend everything: one pipeline state to set
+            // up before the first picture shows.
+            bool blend = !(r->opaque && tint.a >= 1.f && drawnFrames >= kBlendOnlyFrames);
             Quad(r->tex, p, r->u0, r->v0, r->u1, r->v1, PackColor(tint), clip, blend);
         } else {
             // Stand-in for a picture that is not there: a translucent magenta card.
@@ -890,17 +991,6 @@ struct Renderer::Impl {
         batches.clear();
         ResetGlyphsIfFull();
         eng::Scene& scene = e.scene();
-        clock = e.time();
-        if (e.sceneLoads() != seenLoads) {
-            // A new scene: load what it shows from the start in one go, so
-            // its frames never wait for files one by one.
-            seenLoads = e.sceneLoads();
-            std::vector<const eng::Sprite*> want;
-            for (auto& o : scene.objects())
-                if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) SpritesOf(*o, want);
-            Ensure(want);
-        }
-        if (++frames % 60 == 0) Evict();
         eng::Camera* cam = scene.mainCamera();
         clear = cam ? cam->background : eng::Color{0, 0, 0, 1};
         if (cam) {
@@ -911,6 +1001,22 @@ struct Renderer::Impl {
             camX = camY = 0;
             unit = 10.f / std::max(1, h);
         }
+        nowWorld = 1.f / unit;
+        nowUi = e.uiScale();
+        if (TooCoarse()) DropAll();
+        clock = e.time();
+        if (e.sceneLoads() != seenLoads) {
+            // A new scene: load what it shows from the start in one go, so
+            // its frames never wait for files one by one.
+            seenLoads = e.sceneLoads();
+            std::vector<const eng::Sprite*> want;
+            for (auto& o : scene.objects())
+                if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) SpritesOf(*o, want);
+            Ensure(want);
+            prefetched.clear();  // what the scene no longer shows
+            prefetched.shrink_to_fit();
+        }
+        if (++frames % 60 == 0) Evict();
         double now = e.time();
 
         // World: far to near, then sorting order, then creation order.
@@ -1104,10 +1210,19 @@ void Renderer::Prefetch(eng::Engine& e, const std::string& assetRoot) {
         if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) Impl::SpritesOf(*o, want);
     std::unordered_set<std::string> named;
     m.prefetched.clear();
+    // Sized for the screen the engine has now (the window's size, which is
+    // its drawable's unless the screen is high-density; if it is, the
+    // pictures load again at the first frame).
+    if (eng::Camera* cam = e.scene().mainCamera()) {
+        ViewRect v = CameraView(*cam, e.width(), e.height());
+        m.nowWorld = static_cast<float>(e.height()) / std::max(1e-3f, v.top - v.bottom);
+    }
+    m.nowUi = e.uiScale();
     for (auto* s : want)
         if (s && !s->missing && named.insert(s->name).second) {
             m.prefetched.emplace_back();
             m.prefetched.back().name = s->name;
+            m.SetTarget(*s, m.prefetched.back());
         }
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     m.prefetcher = std::thread([&m] { DecodeAll(m.root, m.prefetched); });
@@ -1139,6 +1254,7 @@ void Renderer::Draw(eng::Engine& e, int w, int h) {
         return;
     }
     m.Render();
+    ++m.drawnFrames;
     m.lastHash = hash;
     m.haveLast = true;
     m.force = false;
@@ -1178,7 +1294,7 @@ Renderer::Stats Renderer::stats() const {
     s.drawCalls = impl_->lastDrawCalls;
     s.quads = static_cast<int>(impl_->verts.size() / 6);
     s.pages = static_cast<int>(impl_->pages.size());
-    s.textureBytes = impl_->textureBytes;
+    s.textureBytes = impl_->textureBytes + static_cast<size_t>(impl_->glyphPage) * impl_->glyphPage * 4;
     return s;
 }
 

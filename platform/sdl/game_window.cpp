@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include <stb/stb_image_write.h>

@@ -37,6 +37,11 @@ int RunWindowed(eng::Engine& e, const Options& o) {
     // The built-in player is no person who looks away: it plays on when the
     // window loses focus (minimising still pauses).
     c.pauseWhenUnfocused = !o.autoplay;
+    // One step before the first picture: the scene's Start calls run (and
+    // hide what starts hidden), as they do before anything is drawn.
+    e.SetScreenSize(o.width, o.height);
+    e.input().coalesceMoves = true;
+    e.Step(1.f / 60);
     GameWindow w;
     std::string error;
     if (!w.Open(c, e.assets().root(), error, &e)) {
@@ -79,7 +84,7 @@ int RunWindowed(eng::Engine& e, const Options& o) {
         if (fixedStep) dt = 1.f / 60;  // frame for frame what a headless run does
         last = now;
         e.SetScreenSize(w.drawableWidth(), w.drawableHeight());
-        if (!first) e.Step(dt);  // the first picture shows the scene as built
+        if (!first) e.Step(dt);
         bool drew = w.Draw(e);
         w.Present(drew);
         if (first && reportFirst) {
