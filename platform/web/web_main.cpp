@@ -95,10 +95,12 @@ void Resize(WebApp& a) {
     double dpr = emscripten_get_device_pixel_ratio();
     if (!(dpr > 0)) dpr = 1;
     int w = static_cast<int>(std::lround(cssW * dpr)), h = static_cast<int>(std::lround(cssH * dpr));
-    if (w != a.width || h != a.height) {
-        emscripten_set_canvas_element_size(kCanvas, w, h);
-        a.width = w, a.height = h;
-    }
+    // Setting a canvas's size, even to the one it has, throws its drawing
+    // buffer away: only when it changes (the page sizes it before the game).
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
+    if (w != cw || h != ch) emscripten_set_canvas_element_size(kCanvas, w, h);
+    a.width = w, a.height = h;
     a.cssWidth = cssW, a.cssHeight = cssH;
     a.pointers.SetView(static_cast<float>(w / cssW), static_cast<float>(h / cssH), h);
     a.engine->SetScreenSize(w, h);
@@ -307,6 +309,9 @@ int Main() {
     EmscriptenVisibilityChangeEvent vis;
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) SetHidden(a, true);
 
+    // The first frame now rather than at the next animation frame: it is on
+    // the screen a little sooner.
+    if (!a.hidden) Frame();
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }
