@@ -27,6 +27,7 @@ struct WebApp {
     double cssWidth = 0, cssHeight = 0;  // canvas CSS pixels
     bool sizeDirty = true;
     bool hidden = false;
+    bool glLost = false;  // the browser took the WebGL context away
     bool firstFrameShown = false;
     double lastNow = -1;  // ms; < 0 after a pause
     int speed = 0;        // steps of 1/60 s per frame; 0: real time

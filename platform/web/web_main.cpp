@@ -7,6 +7,7 @@
 // saved on the way out: the store writes through on every change.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -96,10 +97,16 @@ void Resize(WebApp& a) {
     if (!(dpr > 0)) dpr = 1;
     int w = static_cast<int>(std::lround(cssW * dpr)), h = static_cast<int>(std::lround(cssH * dpr));
     // Setting a canvas's size, even to the one it has, throws its drawing
-    // buffer away: only when it changes (the page sizes it before the game).
+    // buffer away: only when it changes, and then the next frame is drawn
+    // whole even if the scene did not change.
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
-    if (w != cw || h != ch) emscripten_set_canvas_element_size(kCanvas, w, h);
+    if (w != cw || h != ch) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+#ifdef REELMATCH_HAVE_RENDERER
+        if (a.renderer) a.renderer->ForceRedraw();
+#endif
+    }
     a.width = w, a.height = h;
     a.cssWidth = cssW, a.cssHeight = cssH;
     a.pointers.SetView(static_cast<float>(w / cssW), static_cast<float>(h / cssH), h);
@@ -186,7 +193,34 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// Phones take WebGL away from pages in the background now and then; the
+// game goes on and drawing waits until the browser gives the context back,
+// with everything the renderer had on the GPU made again.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    g_app->glLost = true;
+    g_app->engine->log().Write("WEB: the WebGL context was lost; drawing waits for it");
+    return EM_TRUE;  // we want it back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    WebApp& a = *g_app;
+    emscripten_webgl_make_context_current(a.gl);
+#ifdef REELMATCH_HAVE_RENDERER
+    a.renderer.reset();  // its GL objects went with the old context
+    auto r = std::make_unique<gfx::Renderer>();
+    if (!r->Init("/assets")) {
+        rm_show_error("The game's pictures could not be prepared for drawing again. Reloading the page helps.");
+        return EM_TRUE;
+    }
+    a.renderer = std::move(r);
+#endif
+    a.glLost = false;
+    a.engine->log().Write("WEB: the WebGL context is back; drawing again");
+    return EM_TRUE;
+}
+
 void Draw(WebApp& a) {
+    if (a.glLost) return;
 #ifdef REELMATCH_HAVE_RENDERER
     if (a.renderer) a.renderer->Draw(*a.engine, a.width, a.height);
 #else
@@ -305,6 +339,8 @@ int Main() {
     emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_click_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
 
     EmscriptenVisibilityChangeEvent vis;
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) SetHidden(a, true);

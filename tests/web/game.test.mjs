@@ -138,6 +138,26 @@ describe("the game in a phone browser", () => {
     }
   });
 
+  test("a lost WebGL context comes back and the game draws again", async () => {
+    const { context, page } = await freshPage();
+    try {
+      const problems = await openGame(page);
+      await page.evaluate(() => {
+        window.__lose = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+        window.__lose.loseContext();
+      });
+      await waitLog(page, "WEB: the WebGL context was lost; drawing waits for it", 0, { timeout: 5000 });
+      await page.evaluate(() => window.__lose.restoreContext());
+      await waitLog(page, "WEB: the WebGL context is back; drawing again", 0, { timeout: 5000 });
+      await page.waitForTimeout(300);
+      const stats = await pixelStats(page, await page.screenshot(), { x: 0, y: 0, w: 390, h: 844 });
+      assert.ok(stats.colours > 50, `the title is drawn again (${stats.colours} colours)`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("a desktop browser's mouse works as finger 0", async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
     const page = await context.newPage();
