@@ -21,9 +21,11 @@ inline constexpr float kBoardFrameDepth = 2;
 inline constexpr float kBackgroundDepth = 10;
 
 // ScoreTracker: credits, bet and the three thresholds. Four paid spins (plus
-// any free spins the dice board awards): the built-in player passes about
-// half of its levels, and of its passes about 4 in 10 are bronze, 3 silver
-// and 3 gold (tests/level/level_balance_test.cpp measures it).
+// any free spins the dice board awards): over 60 seeds the built-in player
+// passed 27 levels (10 bronze, 9 silver, 8 gold), each level about 35 s of
+// play (tests/level/level_balance_test.cpp measures it). With the target
+// fixed at 1000 a longer level would be won almost every time: at 15 spins
+// (about two minutes) it won 60 of 60.
 inline constexpr int startingcredits = 100;
 inline constexpr int startingbet = 25;
 inline constexpr float targetscore = 1000;
