@@ -1009,9 +1009,11 @@ struct Renderer::Impl {
             // A new scene: load what it shows from the start in one go, so
             // its frames never wait for files one by one.
             seenLoads = e.sceneLoads();
+            // Templates are copied during play (coins, bursts, score texts):
+            // theirs load now too, rather than one page at a time later.
             std::vector<const eng::Sprite*> want;
             for (auto& o : scene.objects())
-                if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) SpritesOf(*o, want);
+                if (o->IsTemplate() || (!o->IsDestroyed() && o->activeInHierarchy())) SpritesOf(*o, want);
             Ensure(want);
             prefetched.clear();  // what the scene no longer shows
             prefetched.shrink_to_fit();
@@ -1048,8 +1050,12 @@ struct Renderer::Impl {
         // Whatever appeared since the last frame loads together.
         std::vector<const eng::Sprite*> want;
         for (const Item& it : items) {
-            if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(it.c)) want.push_back(sr->sprite);
-            else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(it.c)) want.push_back(ps->sprite);
+            if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(it.c)) {
+                if (!sr->sprite || !regions.count(sr->sprite->name))
+                    SpritesOf(it.c->gameObject(), want);  // with its animation frames
+            } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(it.c)) {
+                want.push_back(ps->sprite);
+            }
         }
         for (auto* o : ui)
             if (auto* im = o->Get<eng::UIImage>()) want.push_back(im->sprite);

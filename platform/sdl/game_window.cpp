@@ -72,7 +72,11 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
     }
     sdlUp_ = true;
     std::string esError;
-    if (!CreateContext(c, true, esError)) {
+    // REELMATCH_GL=desktop skips GL ES (to try the fallback).
+    const char* want = std::getenv("REELMATCH_GL");
+    bool tryEs = !(want && std::string(want) == "desktop");
+    if (!tryEs) esError = "GL ES not asked for (REELMATCH_GL=desktop)";
+    if (!tryEs || !CreateContext(c, true, esError)) {
         // Desktop GL through the usual path instead.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");

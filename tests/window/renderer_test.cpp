@@ -1,0 +1,276 @@
+// The renderer on a real GL ES context (Mesa's software GL through SDL's
+// offscreen driver: no display needed). Pictures are read back and checked.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/engine.h"
+#include "game_window.h"
+
+namespace {
+
+constexpr int kW = 200, kH = 200;  // 20 pixels per world unit with orthographicSize 5
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        char tmpl[] = "/tmp/reelmatch_renderXXXXXX";
+        root_ = mkdtemp(tmpl);
+        std::string sprites = root_ + "/sprites";
+        (void)!system(("mkdir -p " + sprites).c_str());
+        auto solid = [&](const char* name, unsigned char r, unsigned char g, unsigned char b, int w, int h) {
+            std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+            for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+            stbi_write_png((sprites + "/" + name + ".png").c_str(), w, h, 4, px.data(), w * 4);
+        };
+        solid("red", 255, 0, 0, 16, 16);
+        solid("blue", 0, 0, 255, 16, 16);
+        solid("green", 0, 255, 0, 48, 48);
+        std::ofstream(sprites + "/manifest.txt") << "red 2 2\nblue 2 2\ngreen 3 3\nbutton 40 40 ui\n";
+        solid("button", 255, 255, 0, 16, 16);
+        window_ = new app::GameWindow();
+        app::WindowConfig c;
+        c.width = kW;
+        c.height = kH;
+        c.vsync = false;
+        std::string error;
+        if (!window_->Open(c, root_, error)) {
+            skipWhy_ = "no GL context: " + error;
+            delete window_;
+            window_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+        (void)!system(("rm -rf " + root_).c_str());
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << skipWhy_;
+        engine_ = std::make_unique<eng::Engine>();
+        engine_->assets().SetRoot(root_);
+        engine_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    }
+
+    // Builds a scene with a camera and whatever `build` adds, then draws it.
+    void Show(std::function<void(eng::Scene&)> build) {
+        engine_->RegisterScene("t", [build](eng::Scene& s) {
+            auto& cam = s.Create("cam");
+            cam.localPosition = {0, 0, -20};
+            auto& c = cam.Add<eng::Camera>();
+            c.orthographicSize = 5;
+            c.background = {0, 0, 0, 1};
+            build(s);
+        });
+        engine_->LoadSceneNow("t");
+        Frame();
+    }
+    void Frame() {
+        engine_->Step(1.f / 60);
+        window_->Draw(*engine_);
+        ASSERT_TRUE(window_->renderer().ReadPixels(window_->drawableWidth(), window_->drawableHeight(), px_));
+    }
+    // The colour at a world point.
+    Rgb At(float x, float y) const {
+        int w = window_->drawableWidth(), h = window_->drawableHeight();
+        float unit = 10.f / h;
+        int sx = static_cast<int>(x / unit + w * 0.5f), sy = static_cast<int>(y / unit + h * 0.5f);
+        size_t o = (static_cast<size_t>(h - 1 - sy) * w + sx) * 4;  // rows top first
+        return {px_[o], px_[o + 1], px_[o + 2]};
+    }
+    eng::GameObject& SpriteAt(eng::Scene& s, const char* sprite, eng::Vec3 at, int sorting = 0) {
+        auto& o = s.Create(sprite);
+        o.localPosition = at;
+        auto& sr = o.Add<eng::SpriteRenderer>();
+        sr.sprite = s.engine().assets().sprite(sprite);
+        sr.sortingOrder = sorting;
+        return o;
+    }
+
+    static inline app::GameWindow* window_ = nullptr;
+    static inline std::string root_, skipWhy_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::vector<unsigned char> px_;
+};
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+bool IsBlue(Rgb c) { return c.b > 200 && c.r < 40 && c.g < 40; }
+bool IsBlack(Rgb c) { return c.r < 20 && c.g < 20 && c.b < 20; }
+
+// Two overlapping pictures: which one ends up in front.
+TEST_F(RendererTest, NearerThenSortingOrderThenCreationOrderIsInFront) {
+    struct Case {
+        const char* name;
+        float zRed, zBlue;
+        int sortRed, sortBlue;
+        bool redFirst;  // created first
+        bool redInFront;
+    };
+    const Case cases[] = {
+        {"nearer wins although made first", -1, 0, 0, 0, true, true},
+        {"farther loses although made last", 1, 0, 0, 0, false, false},
+        {"same depth: higher sorting order", 0, 0, 2, 1, true, true},
+        {"same depth and order: made last", 0, 0, 0, 0, false, true},
+        {"same depth and order: made first", 0, 0, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show([&](eng::Scene& s) {
+            if (c.redFirst) {
+                SpriteAt(s, "red", {0, 0, c.zRed}, c.sortRed);
+                SpriteAt(s, "blue", {0.5f, 0, c.zBlue}, c.sortBlue);
+            } else {
+                SpriteAt(s, "blue", {0.5f, 0, c.zBlue}, c.sortBlue);
+                SpriteAt(s, "red", {0, 0, c.zRed}, c.sortRed);
+            }
+        });
+        EXPECT_TRUE(IsRed(At(-0.8f, 0)));   // only red
+        EXPECT_TRUE(IsBlue(At(1.3f, 0)));   // only blue
+        Rgb overlap = At(0.25f, 0);
+        EXPECT_TRUE(c.redInFront ? IsRed(overlap) : IsBlue(overlap));
+    }
+}
+
+TEST_F(RendererTest, TransformAndTintApply) {
+    eng::GameObject* o = nullptr;
+    Show([&](eng::Scene& s) {
+        auto& parent = s.Create("parent");
+        parent.localPosition = {2, 1, 0};
+        parent.localScale = {2, 0.5f, 1};
+        o = &SpriteAt(s, "red", {0, 0, 0});
+        o->SetParent(&parent, false);
+        o->Get<eng::SpriteRenderer>()->color = {0, 1, 1, 1};  // red tinted by cyan: black
+    });
+    // 2 x 2 sprite scaled to 4 x 1 around (2, 1).
+    EXPECT_TRUE(IsBlack(At(0.3f, 1)));
+    o->Get<eng::SpriteRenderer>()->color = eng::Color::White();
+    Frame();
+    EXPECT_TRUE(IsRed(At(0.3f, 1)));
+    EXPECT_TRUE(IsRed(At(3.7f, 1.3f)));
+    EXPECT_TRUE(IsBlack(At(2, 1.7f)));  // squashed: no longer reaches here
+    EXPECT_TRUE(IsBlack(At(4.3f, 1)));
+    // Rotated a quarter turn: 1 wide, 4 tall.
+    o->parent()->localRotation = 90;
+    Frame();
+    EXPECT_TRUE(IsRed(At(2, 2.7f)));
+    EXPECT_TRUE(IsBlack(At(3.3f, 1)));
+}
+
+TEST_F(RendererTest, MaskerClipsToItsWindow) {
+    eng::GameObject* strip = nullptr;
+    static eng::Material masker;
+    Show([&](eng::Scene& s) {
+        auto& window = s.Create("window");
+        window.localPosition = {1, 1, 0};
+        masker = {"Masker", &window, {1, 1}};
+        strip = &SpriteAt(s, "green", {1, 1, 0});
+        strip->Get<eng::SpriteRenderer>()->material = &masker;
+    });
+    auto green = [](Rgb c) { return c.g > 200 && c.r < 40; };
+    EXPECT_TRUE(green(At(1, 1)));
+    EXPECT_TRUE(green(At(1.4f, 0.6f)));
+    EXPECT_TRUE(IsBlack(At(1, 2)));     // inside the sprite, outside the window
+    EXPECT_TRUE(IsBlack(At(-0.2f, 1)));
+    // The strip scrolls; the window stays.
+    strip->localPosition = {1, 2.5f, 0};  // now spans y 1 .. 4: only its bottom is in the window
+    Frame();
+    EXPECT_TRUE(green(At(1, 1.25f)));
+    EXPECT_TRUE(IsBlack(At(1, 0.75f)));
+    EXPECT_TRUE(IsBlack(At(1, 2.5f)));
+}
+
+TEST_F(RendererTest, UiDrawsOverTheWorldAndAnchorsToTheScreen) {
+    eng::GameObject* button = nullptr;
+    Show([&](eng::Scene& s) {
+        button = &s.Create("button");
+        auto& r = button->Add<eng::UIRect>();
+        r.anchor = {0, 0};  // bottom left corner
+        r.position = {216, 216};
+        r.size = {216, 216};
+        button->Add<eng::UIImage>().sprite = s.engine().assets().sprite("button");
+        SpriteAt(s, "red", {-4, -4, -10});  // world, very near the camera, same place
+    });
+    // 200 px screen: ui scale 200/1920; the button's centre is 22.5 px from each edge.
+    int h = window_->drawableHeight();
+    size_t o = (static_cast<size_t>(h - 1 - 22) * window_->drawableWidth() + 22) * 4;
+    EXPECT_GT(px_[o], 200);
+    EXPECT_GT(px_[o + 1], 200);  // yellow: the UI is in front
+    EXPECT_LT(px_[o + 2], 40);
+}
+
+// Rows with any ink in a column band: the height of what a label shows.
+int InkRows(const std::vector<unsigned char>& px, int w, int h) {
+    int rows = 0;
+    for (int y = 0; y < h; ++y) {
+        bool ink = false;
+        for (int x = 0; x < w && !ink; ++x) ink = px[(static_cast<size_t>(y) * w + x) * 4] > 128;
+        rows += ink;
+    }
+    return rows;
+}
+
+TEST_F(RendererTest, TextIsDrawnAtTheSizeAsked) {
+    eng::TextLabel* label = nullptr;
+    Show([&](eng::Scene& s) {
+        auto& o = s.Create("label");
+        auto& r = o.Add<eng::UIRect>();
+        r.size = {1080, 1920};
+        label = &o.Add<eng::TextLabel>();
+        label->text = "HIH";
+        label->fontSize = 400;  // reference pixels: about 42 screen pixels
+        label->color = eng::Color::White();
+    });
+    int w = window_->drawableWidth(), h = window_->drawableHeight();
+    int small = InkRows(px_, w, h);
+    EXPECT_GT(small, 15);
+    label->fontSize = 800;
+    Frame();
+    int big = InkRows(px_, w, h);
+    EXPECT_NEAR(static_cast<double>(big) / small, 2.0, 0.25);
+    label->visible = false;
+    Frame();
+    EXPECT_EQ(InkRows(px_, w, h), 0);
+}
+
+TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgain) {
+    eng::GameObject* o = nullptr;
+    Show([&](eng::Scene& s) { o = &SpriteAt(s, "red", {0, 0, 0}); });
+    window_->Draw(*engine_);
+    EXPECT_FALSE(window_->renderer().drewLastFrame());
+    o->localPosition.x += 0.5f;
+    engine_->Step(1.f / 60);
+    EXPECT_TRUE(window_->Draw(*engine_));
+    window_->renderer().ForceRedraw();
+    EXPECT_TRUE(window_->Draw(*engine_));
+}
+
+TEST_F(RendererTest, AMissingPictureIsAStandInAndOneLogLine) {
+    Show([&](eng::Scene& s) {
+        auto& o = s.Create("ghost");
+        auto& sr = o.Add<eng::SpriteRenderer>();
+        sr.sprite = s.engine().assets().sprite("no_such_sprite");
+        sr.size = {2, 2};
+    });
+    Rgb c = At(0, 0);
+    EXPECT_FALSE(IsBlack(c));  // something shows where it should be
+    Frame();
+    Frame();
+    size_t lines = 0;
+    for (auto& l : engine_->log().lines()) lines += l.find("no_such_sprite") != std::string::npos;
+    EXPECT_LE(lines, 1u);
+}
+
+}  // namespace
