@@ -39,8 +39,9 @@ struct Font {
     std::string path;
 };
 
-// A drawing material. "Masker" clips what it draws to a window: a rectangle
-// of clipSize centred on clipTo's world position.
+// A drawing material. A material with a clipTo object (such as "Masker", the
+// reel strips' window) clips what it draws to a rectangle of clipSize centred
+// on clipTo's world position.
 struct Material {
     std::string name;
     GameObject* clipTo = nullptr;

@@ -1072,7 +1072,8 @@ struct Renderer::Impl {
                 eng::Vec2 p[4];
                 WorldRect(o.WorldMatrix(), sr->WorldSize(), p);
                 Clip clip, *cp = nullptr;
-                if (sr->material && sr->material->name == "Masker" && sr->material->clipTo) {
+                // "Masker" and any other clipping material: a window around clipTo.
+                if (sr->material && sr->material->clipTo && sr->material->clipSize.x > 0) {
                     eng::Vec3 cc = sr->material->clipTo->position();
                     eng::Vec2 half = sr->material->clipSize * 0.5f;
                     eng::Vec2 a = ToScreen({cc.x - half.x, cc.y - half.y}), b = ToScreen({cc.x + half.x, cc.y + half.y});
