@@ -30,6 +30,7 @@ void Log::Write(const std::string& line) {
     }
     if (lines_.size() >= keep) lines_.erase(lines_.begin(), lines_.begin() + keep / 2);
     lines_.push_back(line);
+    for (auto& l : listeners) l(line);
 }
 
 bool Log::Contains(const std::string& line) const {

@@ -42,6 +42,8 @@ public:
     bool Contains(const std::string& line) const;
     size_t Count(const std::string& line) const;
     void Clear() { lines_.clear(); }
+    // Called with every line as it is written (the built-in player listens).
+    std::vector<std::function<void(const std::string&)>> listeners;
     bool echo = false;       // print to standard output
     size_t keep = 200000;    // lines kept in memory
 
@@ -80,6 +82,9 @@ public:
     long long sceneLoads() const { return loads_; }
 
     void Step(float dt);
+    // Asks the front end to end the run after this frame.
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
 
     Scene& scene() { return *scene_; }
     Input& input() { return input_; }
@@ -137,6 +142,7 @@ private:
     long long frame_ = 0;
     int width_, height_;
     GameObject* pressedButton_ = nullptr;
+    bool quit_ = false;
     friend class Scene;
 };
 

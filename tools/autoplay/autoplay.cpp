@@ -14,13 +14,39 @@ void TapWorld(eng::Engine& e, const eng::GameObject& o) { e.TapWorld(o.position(
 
 }  // namespace autoplay
 
+namespace {
+
+// How long a level's end is shown before a run that started in the level
+// quits: the success sequence with its medals takes under five seconds.
+constexpr double kShowEndFor = 6.0;
+
+struct PlayerState {
+    double next = 0;
+    std::string firstScene;
+    double quitAt = -1;
+};
+
+}  // namespace
+
 void InstallAutoplay(eng::Engine& engine) {
-    auto next = std::make_shared<double>(0.0);
-    engine.onFrame.push_back([next](eng::Engine& e) {
-        if (e.time() < *next || !e.input().Idle()) return;
+    auto st = std::make_shared<PlayerState>();
+    // A run that starts in the level plays that one level: when it ends, the
+    // player stays on the result and the run ends a moment later, so the
+    // progress record holds that level's result.
+    engine.log().listeners.push_back([st, &engine](const std::string& line) {
+        if (st->quitAt < 0 && st->firstScene == "casino_level_1" && (line == "Level Completed" || line == "Level Failed"))
+            st->quitAt = engine.time() + kShowEndFor;
+    });
+    engine.onFrame.push_back([st](eng::Engine& e) {
+        if (st->firstScene.empty()) st->firstScene = e.sceneName();
+        if (st->quitAt >= 0) {
+            if (e.time() >= st->quitAt) e.RequestQuit();
+            return;
+        }
+        if (e.time() < st->next || !e.input().Idle()) return;
         // Bonus games first: while one is open the board waits for it.
         if (autoplay::PlayBonus(e) || autoplay::PlayLevel(e) || autoplay::PlayNavigation(e))
-            *next = e.time() + autoplay::kPause;
+            st->next = e.time() + autoplay::kPause;
     });
 }
 
