@@ -65,6 +65,9 @@ constexpr float kSpaceRadius = 0.45f;   // octagon round each space's point
 constexpr float kMarkerRadius = 0.2f;
 constexpr float kRollButtonRadius = 0.6f;
 constexpr eng::Vec3 kBackgrndAt{0, 0, -10.0f};
+// The veil stands in front of the board until the total shows: a light one,
+// so the spaces and their values stay readable while the dice fly.
+constexpr eng::Color kSemibackTint{1, 1, 1, 0.35f};
 constexpr eng::Vec2 kBlockerSize{14, 22};  // takes presses that miss the game's own targets
 constexpr eng::Vec3 kDie1At{-1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
@@ -226,7 +229,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto& fsb = dice.Add<FreeSpinBonus>();
 
     auto& semiback = Child(s, "semiback", dice, {0, 0, -10.06f});
-    AddSprite(semiback, assets.sprite("dice_backdrop"), false);
+    AddSprite(semiback, assets.sprite("dice_backdrop"), false).color = kSemibackTint;
     auto& backgrnd = Child(s, "backgrnd", dice, kBackgrndAt);
     AddSprite(backgrnd, assets.sprite("dice_background"), false);
     auto& diceBlocker = backgrnd.Add<eng::BoxArea>();
