@@ -65,6 +65,9 @@ constexpr float kSpaceRadius = 0.45f;   // octagon round each space's point
 constexpr float kMarkerRadius = 0.2f;
 constexpr float kRollButtonRadius = 0.6f;
 constexpr eng::Vec3 kBackgrndAt{0, 0, -10.0f};
+// Drawn at 9.5 x 10 the panel's rim falls off a 9.4-unit-wide view; at 0.97
+// of that it fits with its jewels, and the 8.6 x 9.4 board still fits inside.
+constexpr eng::Vec2 kBackgrndSize{9.2f, 9.7f};
 // The veil stands in front of the board until the total shows: a light one,
 // so the spaces and their values stay readable while the dice fly.
 constexpr eng::Color kSemibackTint{1, 1, 1, 0.35f};
@@ -231,7 +234,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto& semiback = Child(s, "semiback", dice, {0, 0, -10.06f});
     AddSprite(semiback, assets.sprite("dice_backdrop"), false).color = kSemibackTint;
     auto& backgrnd = Child(s, "backgrnd", dice, kBackgrndAt);
-    AddSprite(backgrnd, assets.sprite("dice_background"), false);
+    AddSprite(backgrnd, assets.sprite("dice_background"), false).size = kBackgrndSize;
     auto& diceBlocker = backgrnd.Add<eng::BoxArea>();
     diceBlocker.size = kBlockerSize;
     diceBlocker.enabled = false;
