@@ -74,8 +74,12 @@ constexpr eng::Color kSemibackTint{1, 1, 1, 0.35f};
 constexpr eng::Vec2 kBlockerSize{14, 22};  // takes presses that miss the game's own targets
 constexpr eng::Vec3 kDie1At{-1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
-constexpr eng::Vec3 kRolledd1At{-1.5f, -2.82f, -11.9f};
-constexpr eng::Vec3 kRolledd2At{1.5f, -2.82f, -11.9f};
+// The large faces shown once the dice have landed sit inside the ring,
+// between the title and the bottom spaces, so they hide no space and not the
+// marker; the total then shows between them.
+constexpr eng::Vec3 kRolledd1At{-1.3f, -2.2f, -11.9f};
+constexpr eng::Vec3 kRolledd2At{1.3f, -2.2f, -11.9f};
+constexpr eng::Vec2 kRolledFaceSize{1.1f, 1.1f};
 constexpr float kDieRollSeconds = 0.4f;  // one tumble through die_roll_0..5
 constexpr eng::Vec3 kRolledTotalAt{0, -2.2f, -10.5f};  // under the board's title, inside the ring
 constexpr float kRolledTotalSize = 1.2f;
@@ -285,9 +289,9 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto* dice2 = makeDie("dice2", kDie2At, "playitd2", "stopitd2");
 
     auto& rolledd1 = Child(s, "rolledd1", dice, kRolledd1At);
-    AddSprite(rolledd1, assets.sprite("die_face_1"), false);
+    AddSprite(rolledd1, assets.sprite("die_face_1"), false).size = kRolledFaceSize;
     auto& rolledd2 = Child(s, "rolledd2", dice, kRolledd2At);
-    AddSprite(rolledd2, assets.sprite("die_face_1"), false);
+    AddSprite(rolledd2, assets.sprite("die_face_1"), false).size = kRolledFaceSize;
     auto& total = Child(s, "rolledtotaltext", dice, kRolledTotalAt);
     AddText(total, "", kRolledTotalSize, kGold);
 
