@@ -35,6 +35,8 @@ constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
 constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};
 constexpr float kBackgroundSize = 10;
 constexpr eng::Vec3 kVeilAt{0, -0.6f, 0.3f};   // on the background, behind it, over the whole view
+// Veils cover any view: a landscape screen shows about 21 x 16 units.
+constexpr eng::Vec2 kVeilSize{40, 40};
 constexpr eng::Vec3 kArrowPivotAt{0, 0, -0.3f};
 constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};       // on the pivot: swings round the rim
 constexpr float kArrowTilt = -90;               // lies along the rim
@@ -156,7 +158,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     AddSprite(background, assets.sprite("wheel_background"), false).size = {kBackgroundSize, kBackgroundSize};
     // A dark veil behind the glow dims the board while the wheel is up.
     auto& veil = Child(s, "WheelVeil", background, kVeilAt);
-    AddSprite(veil, assets.sprite("dice_backdrop"), false);
+    AddSprite(veil, assets.sprite("dice_backdrop"), false).size = kVeilSize;
     auto& wheelBlocker = background.Add<eng::BoxArea>();
     wheelBlocker.size = {kBlockerSize.x, kBlockerSize.y};
     wheelBlocker.enabled = false;
@@ -236,7 +238,9 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto& fsb = dice.Add<FreeSpinBonus>();
 
     auto& semiback = Child(s, "semiback", dice, {0, 0, -10.06f});
-    AddSprite(semiback, assets.sprite("dice_backdrop"), false).color = kSemibackTint;
+    auto& semibackSprite = AddSprite(semiback, assets.sprite("dice_backdrop"), false);
+    semibackSprite.color = kSemibackTint;
+    semibackSprite.size = kVeilSize;
     auto& backgrnd = Child(s, "backgrnd", dice, kBackgrndAt);
     AddSprite(backgrnd, assets.sprite("dice_background"), false).size = kBackgrndSize;
     auto& diceBlocker = backgrnd.Add<eng::BoxArea>();
