@@ -1135,7 +1135,10 @@ struct Renderer::Impl {
             for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
         };
         add(verts.data(), verts.size() * sizeof(Vertex));
-        for (auto& b : batches) add(&b, sizeof b);
+        for (auto& b : batches) {  // field by field: the struct has padding
+            uint32_t f[4] = {b.tex, b.blend ? 1u : 0u, static_cast<uint32_t>(b.first), static_cast<uint32_t>(b.count)};
+            add(f, sizeof f);
+        }
         add(&clear, sizeof clear);
         add(&width, sizeof width);
         add(&height, sizeof height);

@@ -248,6 +248,7 @@ TEST_F(RendererTest, TextIsDrawnAtTheSizeAsked) {
 TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgain) {
     eng::GameObject* o = nullptr;
     Show([&](eng::Scene& s) { o = &SpriteAt(s, "red", {0, 0, 0}); });
+    for (int i = 0; i < 3; ++i) Frame();  // past the renderer's first frames (one pipeline state only)
     window_->Draw(*engine_);
     EXPECT_FALSE(window_->renderer().drewLastFrame());
     o->localPosition.x += 0.5f;
