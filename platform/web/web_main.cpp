@@ -296,7 +296,10 @@ int Main() {
     a.engine = new Engine(eo);
     Engine& e = *a.engine;
     e.log().echo = o.log;
-    e.input().coalesceMoves = true;
+    // A finger's moves within a frame are merged, as live devices want; but
+    // the built-in player scripts one move per frame and needs them apart
+    // (merged, its swipes and taps in the bonus games stall the level).
+    e.input().coalesceMoves = !o.autoplay;
     e.assets().SetLog(EngineLog);
     e.assets().SetRoot("/assets");
 

@@ -201,7 +201,7 @@ describe("the game in a phone browser", () => {
   test("a completed level is still unlocked on the map after a reload", async () => {
     const { context, page } = await freshPage();
     try {
-      const problems = await openGame(page, "?autoplay=1&speed=24&seed=1");
+      const problems = await openGame(page, "?autoplay=1&speed=24&seed=7");
       await waitUntil(page, "the built-in player to complete level 1",
         async () => (await ask(page, "store")).unlocked_level === "2", { timeout: 150000, every: 250 });
       await page.goto(BASE, { waitUntil: "load" });
