@@ -37,6 +37,11 @@ constexpr float kBackgroundSize = 10;
 constexpr eng::Vec3 kVeilAt{0, -0.6f, 0.3f};   // on the background, behind it, over the whole view
 // Veils cover any view: a landscape screen shows about 21 x 16 units.
 constexpr eng::Vec2 kVeilSize{40, 40};
+// The veil art is about 0.62 opaque in the middle; a second, fainter layer
+// just in front of it brings the wheel's veil to about 0.7, so the tiles
+// behind the wheel stay quiet.
+constexpr eng::Vec3 kVeilDeepAt{0, 0, -0.01f};  // on the veil
+constexpr eng::Color kVeilDeepTint{1, 1, 1, 0.5f};
 constexpr eng::Vec3 kArrowPivotAt{0, 0, -0.3f};
 constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};       // on the pivot: swings round the rim
 constexpr float kArrowTilt = -90;               // lies along the rim
@@ -159,6 +164,10 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     // A dark veil behind the glow dims the board while the wheel is up.
     auto& veil = Child(s, "WheelVeil", background, kVeilAt);
     AddSprite(veil, assets.sprite("dice_backdrop"), false).size = kVeilSize;
+    auto& veilDeep = Child(s, "WheelVeilDeep", veil, kVeilDeepAt);
+    auto& veilDeepSprite = AddSprite(veilDeep, assets.sprite("dice_backdrop"), false);
+    veilDeepSprite.size = kVeilSize;
+    veilDeepSprite.color = kVeilDeepTint;
     auto& wheelBlocker = background.Add<eng::BoxArea>();
     wheelBlocker.size = {kBlockerSize.x, kBlockerSize.y};
     wheelBlocker.enabled = false;
