@@ -7,7 +7,7 @@
 set -euo pipefail
 
 BUILD_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgles2-mesa-dev libegl-dev libgl1-mesa-dri libopenal-dev
   libstb-dev libsqlite3-dev
