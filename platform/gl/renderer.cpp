@@ -390,6 +390,15 @@ struct Renderer::Impl {
     eng::Color clear{0, 0, 0, 1};
     int width = 0, height = 0;
     uint64_t lastHash = 0;
+    // With a back buffer that keeps its content across swaps, a frame
+    // redraws only the rectangle in which its triangles differ from the last
+    // drawn frame's.
+    bool preserved = false, havePrev = false;
+    std::vector<Vertex> prevVerts;
+    std::vector<Batch> prevBatches;
+    eng::Color prevClear{};
+    int prevW = 0, prevH = 0;
+    double lastDamage = 1;  // fraction of the screen redrawn by the last frame
     bool haveLast = false, drew = false, skipUnchanged = true, force = true;
     int lastDrawCalls = 0;
     std::unordered_set<std::string> warned;
@@ -844,7 +853,7 @@ struct Renderer::Impl {
             // backgrounds are the costliest pixels of a software renderer).
             // The first frames blend everything: one pipeline state to set
             // up before the first picture shows.
-            bool blend = !(r->opaque && tint.a >= 1.f && drawnFrames >= kBlendOnlyFrames);
+            bool blend = !(r->opaque && tint.a >= 1.f && frames > kBlendOnlyFrames);
             Quad(r->tex, p, r->u0, r->v0, r->u1, r->v1, PackColor(tint), clip, blend);
         } else {
             // Stand-in for a picture that is not there: a translucent magenta card.
@@ -1145,11 +1154,63 @@ struct Renderer::Impl {
         return h;
     }
 
-    void Render() {
+    // The rectangle (screen pixels) in which this frame differs from the
+    // last drawn one; false when the whole screen must be drawn.
+    bool Damage(Clip& d) const {
+        if (!havePrev || prevW != width || prevH != height || !(prevClear == clear) ||
+            prevBatches.size() != batches.size() || prevVerts.size() != verts.size())
+            return false;
+        for (size_t i = 0; i < batches.size(); ++i) {
+            const Batch &a = batches[i], &b = prevBatches[i];
+            if (a.tex != b.tex || a.blend != b.blend || a.first != b.first || a.count != b.count) return false;
+        }
+        bool any = false;
+        d = {1e9f, 1e9f, -1e9f, -1e9f};
+        for (size_t t = 0; t + 2 < verts.size(); t += 3) {
+            if (std::memcmp(&verts[t], &prevVerts[t], 3 * sizeof(Vertex)) == 0) continue;
+            any = true;
+            for (size_t k = t; k < t + 3; ++k)
+                for (const Vertex* v : {&verts[k], &prevVerts[k]}) {
+                    d.x0 = std::min(d.x0, v->x), d.y0 = std::min(d.y0, v->y);
+                    d.x1 = std::max(d.x1, v->x), d.y1 = std::max(d.y1, v->y);
+                }
+        }
+        if (!any) {
+            d = {0, 0, 0, 0};
+            return true;
+        }
+        // Whole pixels, a little wider for filtering; a large change is drawn whole.
+        d.x0 = std::max(0.f, std::floor(d.x0) - 2), d.y0 = std::max(0.f, std::floor(d.y0) - 2);
+        d.x1 = std::min(static_cast<float>(width), std::ceil(d.x1) + 2);
+        d.y1 = std::min(static_cast<float>(height), std::ceil(d.y1) + 2);
+        if (d.x1 <= d.x0 || d.y1 <= d.y0) {
+            d = {0, 0, 0, 0};
+            return true;
+        }
+        return (d.x1 - d.x0) * (d.y1 - d.y0) < 0.6f * static_cast<float>(width) * height;
+    }
+
+    void KeepAsPrevious() {
+        prevVerts = verts;
+        prevBatches = batches;
+        prevClear = clear;
+        prevW = width, prevH = height;
+        havePrev = true;
+    }
+
+    void Render(const Clip* damage = nullptr) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
+        if (damage) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(damage->x0), static_cast<GLint>(damage->y0),
+                      static_cast<GLsizei>(damage->x1 - damage->x0), static_cast<GLsizei>(damage->y1 - damage->y0));
+            lastDamage = (damage->x1 - damage->x0) * (damage->y1 - damage->y0) / (static_cast<double>(width) * height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+            lastDamage = 1;
+        }
         glClearColor(clear.r, clear.g, clear.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT);
         lastDrawCalls = 0;
@@ -1180,6 +1241,7 @@ struct Renderer::Impl {
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
             ++lastDrawCalls;
         }
+        glDisable(GL_SCISSOR_TEST);
     }
 };
 
@@ -1263,7 +1325,17 @@ void Renderer::Draw(eng::Engine& e, int w, int h) {
         m.drew = false;
         return;
     }
-    m.Render();
+    Clip damage;
+    bool partial = m.preserved && !m.force && m.Damage(damage);
+    if (partial && damage.x1 <= damage.x0) {
+        // Nothing differs where it shows (e.g. only off-screen parts moved).
+        m.drew = false;
+        m.lastHash = hash;
+        m.KeepAsPrevious();
+        return;
+    }
+    m.Render(partial ? &damage : nullptr);
+    if (m.preserved) m.KeepAsPrevious();
     ++m.drawnFrames;
     m.lastHash = hash;
     m.haveLast = true;
@@ -1274,6 +1346,7 @@ void Renderer::Draw(eng::Engine& e, int w, int h) {
 bool Renderer::ReadPixels(int w, int h, std::vector<unsigned char>& rgba) {
     if (!impl_ || !impl_->program || w <= 0 || h <= 0) return false;
     impl_->Render();  // the back buffer may hold an older frame after a skipped one
+    if (impl_->preserved) impl_->KeepAsPrevious();  // it holds this frame, whole, now
     rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -1295,6 +1368,11 @@ bool Renderer::drewLastFrame() const { return impl_ && impl_->drew; }
 void Renderer::SetSkipUnchanged(bool skip) {
     if (impl_) impl_->skipUnchanged = skip;
 }
+void Renderer::SetPreservedBackBuffer(bool kept) {
+    if (!impl_) return;
+    impl_->preserved = kept;
+    impl_->havePrev = false;
+}
 void Renderer::ForceRedraw() {
     if (impl_) impl_->force = true;
 }
@@ -1304,6 +1382,7 @@ Renderer::Stats Renderer::stats() const {
     s.drawCalls = impl_->lastDrawCalls;
     s.quads = static_cast<int>(impl_->verts.size() / 6);
     s.pages = static_cast<int>(impl_->pages.size());
+    s.redrawn = impl_->lastDamage;
     s.textureBytes = impl_->textureBytes + static_cast<size_t>(impl_->glyphPage) * impl_->glyphPage * 4;
     return s;
 }

@@ -41,9 +41,14 @@ public:
     bool drewLastFrame() const;       // false when Draw found nothing changed
     void SetSkipUnchanged(bool skip);  // default on
     void ForceRedraw();                // e.g. after an expose event or a context reset
+    // Tell the renderer the back buffer keeps its content across swaps
+    // (EGL_BUFFER_PRESERVED; a WebGL context with preserveDrawingBuffer):
+    // frames then redraw only the rectangle that changed. Call after Init.
+    void SetPreservedBackBuffer(bool kept);
     struct Stats {
         int drawCalls = 0, quads = 0, pages = 0;
         size_t textureBytes = 0;
+        double redrawn = 1;  // fraction of the screen the last drawn frame redrew
     };
     Stats stats() const;
 

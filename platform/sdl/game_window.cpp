@@ -1,5 +1,6 @@
 #include "game_window.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -12,6 +13,25 @@
 namespace app {
 
 namespace {
+// Asks EGL to keep the back buffer's content across swaps (true when it
+// does): frames then redraw only what changed. Not with desktop GL.
+bool PreserveBackBuffer() {
+    EGLDisplay d = eglGetCurrentDisplay();
+    EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+    if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return false;
+    EGLint id = 0, n = 0;
+    if (!eglQuerySurface(d, s, EGL_CONFIG_ID, &id)) return false;
+    EGLint want[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig cfg;
+    if (!eglChooseConfig(d, want, &cfg, 1, &n) || n < 1) return false;
+    EGLint type = 0;
+    eglGetConfigAttrib(d, cfg, EGL_SURFACE_TYPE, &type);
+    if (!(type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT)) return false;
+    if (!eglSurfaceAttrib(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
+    EGLint now = 0;
+    return eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &now) && now == EGL_BUFFER_PRESERVED;
+}
+
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -87,6 +107,7 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
         std::fprintf(stderr, "reelmatch: %s; using desktop OpenGL\n", esError.c_str());
     }
     SDL_GL_MakeCurrent(window_, gl_);
+    bool preserved = PreserveBackBuffer();
     const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glDesc_ = std::string(ver ? ver : "?") + " (" + (ren ? ren : "?") + ")";
@@ -104,6 +125,8 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
         error = "the renderer cannot start on " + glDesc_;
         return false;
     }
+    // REELMATCH_FULL_REDRAW=1 draws every changed frame whole (to compare).
+    renderer_->SetPreservedBackBuffer(preserved && !std::getenv("REELMATCH_FULL_REDRAW"));
     UpdateSize();
     nextFrame_ = std::chrono::steady_clock::now();
     return true;

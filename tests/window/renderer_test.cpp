@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <GLES2/gl2.h>
 #include <stb/stb_image_write.h>
 
 #include "engine/engine.h"
@@ -256,6 +259,65 @@ TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(window_->Draw(*engine_));
     window_->renderer().ForceRedraw();
     EXPECT_TRUE(window_->Draw(*engine_));
+}
+
+// Redrawing only what changed leaves the same picture as drawing it whole.
+TEST_F(RendererTest, PartialRedrawsMatchWholeFrames) {
+    eng::GameObject *blue = nullptr, *red = nullptr;
+    eng::TextMesh* text = nullptr;
+    Show([&](eng::Scene& s) {
+        SpriteAt(s, "green", {-2, 2, 1});
+        red = &SpriteAt(s, "red", {0, 0, 0});
+        blue = &SpriteAt(s, "blue", {1, 1, -1});
+        auto& t = s.Create("text");
+        t.localPosition = {0, -3, 0};
+        text = &t.Add<eng::TextMesh>();
+        text->text = "100";
+        text->size = 1;
+    });
+    auto& r = window_->renderer();
+    r.SetPreservedBackBuffer(true);  // an offscreen surface keeps its pixels
+    int w = window_->drawableWidth(), h = window_->drawableHeight();
+    auto front = [&] {
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        std::vector<unsigned char> flipped(px.size());  // top row first, as ReadPixels gives it
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &px[static_cast<size_t>(h - 1 - y) * w * 4], w * 4);
+        for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+        return flipped;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool partial;
+    };
+    const Step steps[] = {
+        {"a picture moves", [&] { blue->localPosition.x -= 0.6f; }, true},
+        {"one goes behind another", [&] { blue->localPosition.z = 2; }, false},
+        {"a text changes", [&] { text->text = "250"; }, true},
+        {"a tint changes", [&] { red->Get<eng::SpriteRenderer>()->color = {1, 0.5f, 0.5f, 1}; }, true},
+        {"a picture fades (a pipeline change)", [&] { red->Get<eng::SpriteRenderer>()->color = {1, 1, 1, 0.5f}; }, false},
+        {"a picture turns", [&] { red->localRotation = 30; }, true},
+    };
+    for (int i = 0; i < 3; ++i) Frame();  // past the renderer's first frames (one pipeline state only)
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        engine_->Step(1.f / 60);
+        ASSERT_TRUE(window_->Draw(*engine_));
+        if (st.partial) {
+            EXPECT_LT(r.stats().redrawn, 0.6);
+        }
+        auto kept = front();
+        ASSERT_TRUE(r.ReadPixels(w, h, px_));  // draws it whole
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != px_[i];
+        EXPECT_EQ(differ, 0u);
+        window_->Draw(*engine_);  // nothing changed since: nothing drawn
+        EXPECT_FALSE(r.drewLastFrame());
+    }
+    r.SetPreservedBackBuffer(false);
 }
 
 TEST_F(RendererTest, AMissingPictureIsAStandInAndOneLogLine) {
