@@ -32,6 +32,7 @@ eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bo
     auto& sr = tile.Add<eng::SpriteRenderer>();
     sr.sprite = slots.empty() ? nullptr : slots[kind % slots.size()];
     sr.visible = visible;
+    if (tilematerial.clipTo) sr.material = &tilematerial;
     tile.Add<Selector>();
     auto& rec = tile.Add<SlotTracker>();
     rec.myindexyis = row;

@@ -110,6 +110,11 @@ public:
     eng::AudioSource* successaudio = nullptr;
     const eng::AudioClip* successcoinstamp = nullptr;
     eng::AudioSource* successmusic = nullptr;
+    // The tiles' drawing material, set in the scene: a window over the board
+    // (clipTo the board, clipSize its cells), so a tile dropping in from
+    // above the board shows only once it is inside the frame. Without a
+    // clipTo the tiles draw unclipped.
+    eng::Material tilematerial{"BoardMask", nullptr, {0, 0}};
 
     void Start() override;
 

@@ -121,6 +121,8 @@ void BuildLevel(eng::Scene& s) {
     music.loop = true;
     music.playOnAwake = true;
     Sprite(Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board), "board_frame");
+    g.tilematerial.clipTo = &board;
+    g.tilematerial.clipSize = kBoardWindow;
 
     // Sounds of the board.
     auto& sounds = Make(s, "LevelSounds", {0, 0, 0});

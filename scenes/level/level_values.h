@@ -19,6 +19,10 @@ inline constexpr int sizey = 8;
 inline constexpr eng::Vec3 kBoardStart{0, 12, 0};  // slides to (0, 0, 0) once settled
 inline constexpr float kBoardFrameDepth = 2;
 inline constexpr float kBackgroundDepth = 10;
+// The tiles draw through a window of the board's cells (the frame's dark
+// panel, -4..4 around the board): refilled tiles that start above the board
+// appear only as they enter it.
+inline constexpr eng::Vec2 kBoardWindow{8, 8};
 
 // ScoreTracker: credits, bet and the three thresholds. Four paid spins (plus
 // any free spins the dice board awards): over 60 seeds the built-in player
