@@ -7,12 +7,17 @@
 
 namespace game {
 
+namespace {
+constexpr float kEndVeilFadeSeconds = 0.4f;
+}  // namespace
+
 eng::Routine GridGen::EndGame() {
     auto* tracker = coindestroyer->Get<ScoreTracker>();
     auto* spinner = reels ? reels->Get<Spinner>() : nullptr;
     auto lock = [&] {
         if (spinner) spinner->canselect = false;
         SetSpinButton(false);
+        ClearTableAtLevelEnd();
     };
     float score = static_cast<float>(tracker->won);
 
@@ -79,6 +84,19 @@ eng::Routine GridGen::EndGame() {
         if (levelcompletebanner) levelcompletebanner->SetActive(false);
     }
     co_await eng::NextFrame();
+}
+
+void GridGen::ClearTableAtLevelEnd() {
+    if (thebuttonimage) thebuttonimage->visible = false;
+    if (auto* sel = scene().Find("selector(Clone)"))
+        if (auto* sr = sel->Get<eng::SpriteRenderer>()) sr->visible = false;
+    if (!endveil) return;
+    auto* veil = endveil->Get<eng::SpriteRenderer>();
+    if (!veil || veil->visible) return;
+    float alpha = veil->color.a;
+    veil->color.a = 0;
+    veil->visible = true;
+    eng::Custom(*endveil, kEndVeilFadeSeconds, [veil, alpha](float t) { veil->color.a = alpha * t; });
 }
 
 }  // namespace game

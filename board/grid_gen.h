@@ -115,6 +115,9 @@ public:
     // above the board shows only once it is inside the frame. Without a
     // clipTo the tiles draw unclipped.
     eng::Material tilematerial{"BoardMask", nullptr, {0, 0}};
+    // A veil over the board, behind the banners and the success screen (a
+    // hidden sprite set in the scene): it fades in when the level ends.
+    eng::GameObject* endveil = nullptr;
 
     void Start() override;
 
@@ -143,6 +146,9 @@ public:
     static std::string GroupId(int line, int start);
 
     void SetSpinButton(bool enabled);
+    // The look of a locked board once the level has ended: the spin button
+    // and the selection frame go, the veil fades in over the board.
+    void ClearTableAtLevelEnd();
 
 private:
     void ResetGroups(MatchPass& pass);

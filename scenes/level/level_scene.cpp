@@ -297,6 +297,12 @@ void BuildLevel(eng::Scene& s) {
     Sprite(complete, "banner_level_complete");
     auto& failed = Make(s, "LevelFailedBanner", {0, -15, -6.56f});
     Sprite(failed, "banner_level_failed");
+    auto& veil = Make(s, "LevelEndVeil", kEndVeilAt);
+    auto& veilSprite = Sprite(veil, "dice_backdrop");
+    veilSprite.size = kEndVeilSize;
+    veilSprite.color.a = kEndVeilAlpha;
+    veilSprite.visible = false;
+    g.endveil = &veil;
     auto& success = Make(s, "SuccessScreen", {13, 0, -7});
     Sprite(success, "success_screen");
     auto& score = Make(s, "SuccessScore", kSuccessScoreOffset, &success).Add<eng::TextMesh>();

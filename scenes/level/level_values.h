@@ -80,6 +80,13 @@ inline constexpr float kScoreTextSize = 0.45f;
 inline constexpr float kObjectiveTextSize = 0.42f;
 inline constexpr float kSuccessScoreSize = 0.9f;
 
+// The veil over the board once the level has ended: behind the banners
+// (-6.56), the map button (-6.7) and the success screen (-7), in front of
+// everything on the board; wide enough for a landscape view.
+inline constexpr eng::Vec3 kEndVeilAt{0, 0, -6.3f};
+inline constexpr eng::Vec2 kEndVeilSize{40, 40};
+inline constexpr float kEndVeilAlpha = 0.85f;
+
 // UI (reference pixels).
 inline constexpr float kLabelAnchorY = 0.93f;
 inline constexpr eng::Vec2 kLabelPanelSize{250, 100};

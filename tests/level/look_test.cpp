@@ -44,5 +44,53 @@ TEST(LevelLook, TilesDrawOnlyInsideTheBoard) {
     EXPECT_NE(sr->material, L.spinner->masker);
 }
 
+// A level that ends, failed or won.
+struct Ended : Level {
+    Ended(bool success) : Level(41) {
+        if (!Open()) return;
+        tracker->won = static_cast<int>(success ? tracker->targetscore : tracker->targetscore - 1);
+        tracker->credtracker = 0;
+        veil = e.scene().Find("LevelEndVeil");
+        selector = e.scene().Find("selector(Clone)");
+    }
+    void End() { g->StartRoutine(g->EndGame()); }
+    eng::GameObject* veil = nullptr;
+    eng::GameObject* selector = nullptr;
+};
+
+TEST(LevelLook, TheTableIsClearedWhenTheLevelEnds) {
+    for (bool success : {false, true}) {
+        SCOPED_TRACE(success ? "success" : "failure");
+        Ended L(success);
+        ASSERT_NE(L.veil, nullptr);
+        ASSERT_NE(L.selector, nullptr);  // the opening chose a first strip
+        auto* veil = L.veil->Get<eng::SpriteRenderer>();
+        EXPECT_FALSE(veil->visible);
+        EXPECT_TRUE(L.g->thebuttonimage->visible);
+        EXPECT_TRUE(L.selector->Get<eng::SpriteRenderer>()->visible);
+
+        L.End();
+        // From the moment the board locks: no spin button, no selection frame.
+        EXPECT_FALSE(L.g->thebuttonimage->visible);
+        EXPECT_FALSE(L.selector->Get<eng::SpriteRenderer>()->visible);
+        EXPECT_TRUE(veil->visible);
+        L.Seconds(0.6);
+        EXPECT_NEAR(veil->color.a, game::level::kEndVeilAlpha, 1e-4f);
+
+        // The veil covers the board and sits behind what the end shows.
+        float z = L.veil->position().z;
+        EXPECT_LT(z, Level::Cell(0, 0)->position().z);
+        EXPECT_LT(z, L.g->wintextplacer->position().z);
+        for (auto* front : {L.g->levelfailedbanner, L.g->levelcompletebanner, L.g->successscreen,
+                            L.e.scene().Find("MapButton")}) {
+            ASSERT_NE(front, nullptr);
+            EXPECT_GT(z, front->position().z) << front->name;
+        }
+        L.Seconds(6);
+        EXPECT_TRUE(veil->visible);
+        EXPECT_FALSE(L.g->thebuttonimage->visible);
+    }
+}
+
 }  // namespace
 }  // namespace level_test
