@@ -71,11 +71,13 @@ inline constexpr float kPraiseRootScale = 0.001f;
 inline constexpr float kPraiseArtScale = 100;
 
 // Texts and the success screen (8 x 10.5): the score in the upper middle,
-// the three medals in a row below it.
+// the three medals in their slots below it (slots 2.08 across at
+// (-2.3, -0.35), (0, -0.35), (2.3, -0.35)). A medal pops from scale 1.25 to
+// 0.68, so 3 units of art end at 2.04: it fills its slot.
 inline constexpr eng::Vec3 kObjectiveTextOffset{0, 0, -0.1f};
 inline constexpr eng::Vec3 kSuccessScoreOffset{0, 2.2f, -0.1f};
-inline constexpr float kMedalSpacing = 2.2f, kMedalY = -0.6f, kMedalDepth = -0.1f;
-inline constexpr eng::Vec2 kMedalSize{2.2f, 2.2f};  // 1.5 units once stamped at scale 0.68
+inline constexpr float kMedalSpacing = 2.3f, kMedalY = -0.35f, kMedalDepth = -0.1f;
+inline constexpr eng::Vec2 kMedalSize{3.0f, 3.0f};
 inline constexpr float kScoreTextSize = 0.45f;
 inline constexpr float kObjectiveTextSize = 0.42f;
 inline constexpr float kSuccessScoreSize = 0.9f;

@@ -92,5 +92,25 @@ TEST(LevelLook, TheTableIsClearedWhenTheLevelEnds) {
     }
 }
 
+TEST(LevelLook, StampedMedalsFillTheirSlots) {
+    Ended L(true);
+    L.tracker->won = static_cast<int>(L.tracker->thirdscore);
+    L.End();
+    L.Seconds(6);
+    // The success screen's slots: 2.08 across at (-2.3, -0.35), (0, -0.35), (2.3, -0.35).
+    eng::GameObject* medals[] = {L.g->bronze, L.g->silver, L.g->gold};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* sr = medals[i]->Get<eng::SpriteRenderer>();
+        ASSERT_TRUE(sr->visible);
+        float across = sr->WorldSize().x * medals[i]->lossyScale().x;
+        EXPECT_LE(across, 2.08f);
+        EXPECT_GE(across, 1.95f);
+        eng::Vec3 at = medals[i]->position() - L.g->successscreen->position();
+        EXPECT_NEAR(at.x, (i - 1) * 2.3f, 1e-4f);
+        EXPECT_NEAR(at.y, -0.35f, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace level_test
