@@ -290,6 +290,11 @@ void BuildLevel(eng::Scene& s) {
                  std::to_string(startingbet) + " a spin";
     otext.size = kObjectiveTextSize;
     otext.color = kCream;
+    auto& title = Make(s, "ObjectiveTitle", kObjectiveTitleOffset, &objective).Add<eng::TextMesh>();
+    title.text = "Level " + std::to_string(levelnumber);
+    title.size = kObjectiveTitleSize;
+    title.color = kGold;
+    title.outline = kDark;
     g.objectivebox = &objective;
 
     // Banners and the success screen.

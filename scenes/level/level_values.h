@@ -74,12 +74,14 @@ inline constexpr float kPraiseArtScale = 100;
 // the three medals in their slots below it (slots 2.08 across at
 // (-2.3, -0.35), (0, -0.35), (2.3, -0.35)). A medal pops from scale 1.25 to
 // 0.68, so 3 units of art end at 2.04: it fills its slot.
-inline constexpr eng::Vec3 kObjectiveTextOffset{0, 0, -0.1f};
+inline constexpr eng::Vec3 kObjectiveTextOffset{0, -0.38f, -0.1f};
+inline constexpr eng::Vec3 kObjectiveTitleOffset{0, 0.67f, -0.1f};  // "LEVEL 1" above the objective
 inline constexpr eng::Vec3 kSuccessScoreOffset{0, 2.2f, -0.1f};
 inline constexpr float kMedalSpacing = 2.3f, kMedalY = -0.35f, kMedalDepth = -0.1f;
 inline constexpr eng::Vec2 kMedalSize{3.0f, 3.0f};
 inline constexpr float kScoreTextSize = 0.45f;
-inline constexpr float kObjectiveTextSize = 0.42f;
+inline constexpr float kObjectiveTextSize = 0.6f;   // two lines across the panel's 6.2 x 2.65 text area
+inline constexpr float kObjectiveTitleSize = 0.75f;
 inline constexpr float kSuccessScoreSize = 0.9f;
 
 // The veil over the board once the level has ended: behind the banners
