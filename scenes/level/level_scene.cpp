@@ -210,28 +210,38 @@ void BuildLevel(eng::Scene& s) {
     Sprite(Make(s, "SecondMark", {secondachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_second");
     Sprite(Make(s, "ThirdMark", {thirdachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_third");
 
-    // Labels along the top.
-    const char* captions[4] = {"SCORE", "CREDITS", "BET", "TARGET"};
+    // Labels along the top: a caption over each value panel. The values are
+    // written once here as the score tracker will show them, so the first
+    // frame has them too.
+    const char* names[4] = {"SCORE", "CREDITS", "BET", "TARGET"};
+    const char* captions[4] = {"SCORE", "CREDITS", "BET", "GOAL"};  // the target value says TARGET itself
+    const std::string firstValues[4] = {"0", std::to_string(startingcredits), std::to_string(startingbet),
+                                        "Target: " + Number(targetscore)};
+    const float valueSizes[4] = {kLabelFontSize, kLabelFontSize, kBetFontSize, kTargetFontSize};
     eng::TextLabel* values[4];
     for (int i = 0; i < 4; ++i) {
         float x = (i - 1.5f) * kLabelSpacing;
-        auto& panel = s.Create(std::string(captions[i]) + "Panel");
+        std::string name = names[i];
+        auto& panel = s.Create(name + "Panel");
         auto& r = panel.Add<eng::UIRect>();
         r.anchor = {0.5f, kLabelAnchorY};
-        r.position = {x, 0};
+        r.position = {x, kLabelPanelY};
         r.size = kLabelPanelSize;
         panel.Add<eng::UIImage>().sprite = a.sprite("label_panel");
-        Label(s, std::string(captions[i]) + "Caption", {0.5f, kLabelAnchorY}, {x, kLabelPanelSize.y * 0.5f + kCaptionRaise},
-              {kLabelPanelSize.x, kCaptionHeight}, kCaptionFontSize, kGold)
-            .text = captions[i];
-        values[i] = &Label(s, std::string(captions[i]) + "Text", {0.5f, kLabelAnchorY}, {x, 0}, kLabelPanelSize,
-                           kLabelFontSize, kCream);
+        auto& caption = Label(s, name + "Caption", {0.5f, kLabelAnchorY},
+                              {x, kLabelPanelY + kLabelPanelSize.y * 0.5f + kCaptionRaise},
+                              {kLabelPanelSize.x, kCaptionHeight}, kCaptionFontSize, kGold);
+        caption.text = captions[i];
+        caption.outline = kDark;
+        values[i] = &Label(s, name + "Text", {0.5f, kLabelAnchorY}, {x, kLabelPanelY}, kLabelPanelSize,
+                           valueSizes[i], kCream);
+        values[i]->text = firstValues[i];
     }
+    values[2]->gameObject().localScale = {kBetScale, kBetScale, 1};
     st.dascore = values[0];
     st.credits = values[1];
     st.bet = values[2];
     st.targettext = values[3];
-    values[3]->fontSize = kTargetFontSize;
 
     // The spin button.
     auto& button = s.Create("SpinButton");

@@ -91,14 +91,21 @@ inline constexpr eng::Vec3 kEndVeilAt{0, 0, -6.3f};
 inline constexpr eng::Vec2 kEndVeilSize{40, 40};
 inline constexpr float kEndVeilAlpha = 0.85f;
 
-// UI (reference pixels).
-inline constexpr float kLabelAnchorY = 0.93f;
-inline constexpr eng::Vec2 kLabelPanelSize{250, 100};
+// UI (reference pixels). The HUD hangs from 96 % of the screen height: a 4 %
+// top margin keeps the captions clear of a status bar or a camera notch.
+inline constexpr float kLabelAnchorY = 0.96f;
+inline constexpr eng::Vec2 kLabelPanelSize{250, 92};  // the art's 300 x 110 aspect
 inline constexpr float kLabelSpacing = 262;
-inline constexpr float kLabelFontSize = 44;
-inline constexpr float kCaptionFontSize = 26;
-inline constexpr float kCaptionRaise = 18, kCaptionHeight = 36;  // captions above their panels
-inline constexpr float kTargetFontSize = 27;                     // "Target: 1000" fits its panel
+inline constexpr float kCaptionFontSize = 34;
+inline constexpr float kCaptionRaise = 22, kCaptionHeight = 40;  // captions above their panels
+inline constexpr float kLabelPanelY = -(kLabelPanelSize.y * 0.5f + kCaptionRaise + kCaptionHeight * 0.5f);
+// The values show at one size: score and credits as they are; the bet label
+// is scaled 0.7 by the score tracker (0.3 while it shows "Free Spins N", 27
+// reference pixels then, as big as the captions); "Target: 1000" is long.
+inline constexpr float kLabelFontSize = 62;
+inline constexpr float kBetFontSize = 90;
+inline constexpr float kTargetFontSize = 40;
+inline constexpr float kBetScale = 0.7f;  // what the score tracker shows the bet at
 // From the bottom centre, to the right: the dice board's roll button sits
 // below its board at the bottom centre and must stay reachable.
 inline constexpr eng::Vec2 kSpinButtonPosition{300, 150};

@@ -112,5 +112,32 @@ TEST(LevelLook, StampedMedalsFillTheirSlots) {
     }
 }
 
+TEST(LevelLook, HudValuesShowFromTheFirstFrameAtOneSize) {
+    Level L(3);
+    // Before any frame has run.
+    auto* t = L.tracker;
+    EXPECT_EQ(t->dascore->text, "0");
+    EXPECT_EQ(t->credits->text, std::to_string(t->startingcredits));
+    EXPECT_EQ(t->bet->text, std::to_string(t->startingbet));
+    EXPECT_EQ(t->targettext->text, "Target: 1000");
+    auto shown = [](eng::TextLabel* l) { return l->fontSize * l->gameObject().localScale.y; };
+    const float value = shown(t->dascore);
+    EXPECT_FLOAT_EQ(shown(t->credits), value);
+    EXPECT_NEAR(shown(t->bet), value, value * 0.1f);  // the same before and after the tracker's first frame
+    L.Step();
+    EXPECT_NEAR(shown(t->bet), value, value * 0.1f);
+
+    // In free-spin mode the tracker shows the bet label at 0.3: it still reads
+    // as large as the captions.
+    auto* caption = L.e.scene().Find("BETCaption")->Get<eng::TextLabel>();
+    L.spinner->freespin = true;
+    L.g->dicegame->Get<game::FreeSpinBonus>()->boardmarkeron = 4;
+    L.Step();
+    EXPECT_EQ(t->bet->text, "Free Spins 4");
+    EXPECT_FLOAT_EQ(t->bet->gameObject().localScale.y, 0.3f);
+    EXPECT_GE(shown(t->bet), caption->fontSize * 0.75f);
+    EXPECT_NE(caption->outline.a, 0);  // gold captions read over the board's gold rim as it slides in
+}
+
 }  // namespace
 }  // namespace level_test
