@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "math.h"
+#include "geometry.h"
 
 namespace eng {
 

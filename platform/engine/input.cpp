@@ -10,15 +10,16 @@ void Input::Up(int f, Vec2 px) { queue_.push_back({Event::Up, f, px}); }
 void Input::Cancel(int f) { queue_.push_back({Event::Cancel, f, {}}); }
 
 void Input::Tap(Vec2 px) {
-    Down(0, px);
-    Up(0, px);
+    queue_.push_back({Event::Down, 0, px, true});
+    queue_.push_back({Event::Up, 0, px, true});
 }
 
 void Input::Swipe(Vec2 a, Vec2 b, int frames) {
     frames = std::max(frames, 1);
-    Down(0, a);
-    for (int i = 1; i <= frames; ++i) Move(0, a + (b - a) * (static_cast<float>(i) / frames));
-    Up(0, b);
+    queue_.push_back({Event::Down, 0, a, true});
+    for (int i = 1; i <= frames; ++i)
+        queue_.push_back({Event::Move, 0, a + (b - a) * (static_cast<float>(i) / frames), true});
+    queue_.push_back({Event::Up, 0, b, true});
 }
 
 void Input::BeginFrame(double time) {
@@ -40,7 +41,7 @@ void Input::BeginFrame(double time) {
         auto it = std::find_if(live_.begin(), live_.end(), [&](auto& l) { return l.finger == e.finger; });
         if (blocked) {
             // A move may follow a move in the same frame; anything else waits.
-            if (coalesceMoves && e.kind == Event::Move && it != live_.end() && it->phase == TouchPhase::Moved &&
+            if (coalesceMoves && !e.scripted && e.kind == Event::Move && it != live_.end() && it->phase == TouchPhase::Moved &&
                 std::none_of(rest.begin(), rest.end(), [&](auto& r) { return r.finger == e.finger; })) {
                 it->delta = it->delta + (e.px - it->pos);
                 it->pos = e.px;

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "math.h"
+#include "geometry.h"
 
 namespace eng {
 
@@ -46,7 +46,9 @@ public:
     bool Idle() const { return queue_.empty() && touches_.empty(); }
 
 private:
-    struct Event { enum Kind { Down, Move, Up, Cancel } kind; int finger; Vec2 px; int delayFrames = 0; };
+    // Scripted events (taps and swipes of tests and the built-in player) keep
+    // one move per frame even on a live device.
+    struct Event { enum Kind { Down, Move, Up, Cancel } kind; int finger; Vec2 px; bool scripted = false; };
     struct Live { int finger; Vec2 pos; double lastTime; TouchPhase phase; Vec2 delta; float dt; bool ended; };
     std::deque<Event> queue_;
     std::vector<Live> live_;

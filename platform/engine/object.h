@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "math.h"
+#include "geometry.h"
 #include "routine.h"
 
 namespace eng {

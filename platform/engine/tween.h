@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "coro.h"
-#include "math.h"
+#include "geometry.h"
 
 namespace eng {
 

@@ -198,4 +198,27 @@ TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
     EXPECT_TRUE(in.Idle());
 }
 
+TEST(InputTest, LiveMovesMergeButScriptedSwipesKeepAFramePerMove) {
+    eng::Input in;
+    in.coalesceMoves = true;
+    in.Down(1, {0, 0});
+    in.BeginFrame(0);
+    in.Move(1, {5, 0});
+    in.Move(1, {9, 0});
+    in.BeginFrame(1 / 60.0);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touches()[0].deltaPosition.x, 9);  // both live moves in one frame
+    in.Up(1, {9, 0});
+    in.BeginFrame(2 / 60.0);
+    in.BeginFrame(3 / 60.0);
+
+    in.Swipe({0, 0}, {30, 0}, 3);
+    int moved = 0;
+    for (int f = 0; f < 8; ++f) {
+        in.BeginFrame((4 + f) / 60.0);
+        for (auto& t : in.touches()) moved += t.phase == eng::TouchPhase::Moved;
+    }
+    EXPECT_EQ(moved, 3);
+}
+
 }  // namespace
