@@ -11,6 +11,7 @@
 #include "bonus/credit_bonus_box.h"
 #include "bonus/free_spin_bonus.h"
 #include "bonus/free_spin_button.h"
+#include "bonus/hunt_decor.h"
 #include "bonus/prize_wheel_spinner.h"
 #include "bonus/wheel_value.h"
 
@@ -55,14 +56,19 @@ float SpinCurve(float t) {
 }
 
 // Treasure hunt.
-constexpr eng::Vec3 kHuntAt{0, 0.4f, -8.6f};
-constexpr float kHuntBackgroundSize = 10;
+// The cave is a window inside the board frame's gold rim (the rim's inner
+// edge is 4.04 from the board centre), over the tiles.
+constexpr eng::Vec3 kHuntAt{0, 0, -8.6f};
+constexpr float kHuntBackgroundSize = 8.1f;
 constexpr int kNumberboxes = 5;
 constexpr eng::Vec3 kBoxAt[kNumberboxes] = {
-    {-2.3f, 1.25f, -0.4f}, {0, 1.25f, -0.4f}, {2.3f, 1.25f, -0.4f}, {-1.15f, -1.15f, -0.4f}, {1.15f, -1.15f, -0.4f}};
+    {-1.95f, 1.65f, -0.4f}, {0, 1.65f, -0.4f}, {1.95f, 1.65f, -0.4f}, {-1.15f, -0.75f, -0.4f}, {1.15f, -0.75f, -0.4f}};
 constexpr eng::Vec2 kBoxArea{1.5f, 1.5f};
 constexpr eng::Vec3 kLabelAt{0, 0, -0.01f};
 constexpr float kLabelSize = 0.55f;
+constexpr eng::Vec3 kHuntHintAt{0, 3.3f, -0.5f};
+constexpr const char* kHuntHint = "Pick a chest!";
+constexpr float kHuntHintSize = 0.6f;
 constexpr float kOpenSeconds = 0.35f;   // chest_open_0..3
 constexpr float kCloseSeconds = 0.3f;   // the same frames back to chest_closed
 
@@ -240,6 +246,9 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         AddText(label, "", kLabelSize, eng::Color::White()).outline = kLabelOutline;
         credit.theboxes.push_back(&box);
     }
+    auto& hint = Child(s, "HuntHint", hunt, kHuntHintAt);
+    AddText(hint, kHuntHint, kHuntHintSize, kGold);
+    hint.Add<HuntHint>().thecreditbonuscontroller = &hunt;
     b.treasurehunt = &hunt;
 
     // ---- Dice board --------------------------------------------------------

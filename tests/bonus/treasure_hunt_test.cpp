@@ -139,5 +139,23 @@ TEST_F(HuntTest, ClearedHuntTakesNoTapsAndTheNextStartsClosedWithLabelsInPlace) 
     EXPECT_FALSE(Box(2).Anim()->GetBool("closeit"));
 }
 
+TEST_F(HuntTest, PickHintShowsOnlyWhileTheHuntWaitsForItsPick) {
+    auto* hint = b.treasurehunt->Child("HuntHint");
+    ASSERT_NE(hint, nullptr);
+    auto& text = *hint->Get<eng::TextMesh>();
+    EXPECT_FALSE(text.visible);  // no hunt yet
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Deal();
+        EXPECT_TRUE(text.visible);
+        Pick(round);
+        EXPECT_FALSE(text.visible);
+        Seconds(1);
+        EXPECT_FALSE(text.visible);
+        Clear();
+        EXPECT_FALSE(text.visible);
+    }
+}
+
 }  // namespace
 }  // namespace bonus_test
