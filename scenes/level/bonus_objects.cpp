@@ -64,8 +64,11 @@ constexpr int kNumberboxes = 5;
 constexpr eng::Vec3 kBoxAt[kNumberboxes] = {
     {-1.95f, 1.65f, -0.4f}, {0, 1.65f, -0.4f}, {1.95f, 1.65f, -0.4f}, {-1.15f, -0.75f, -0.4f}, {1.15f, -0.75f, -0.4f}};
 constexpr eng::Vec2 kBoxArea{1.5f, 1.5f};
-constexpr eng::Vec3 kLabelAt{0, 0, -0.01f};
+constexpr eng::Vec3 kLabelAt{0, 0.15f, -0.01f};  // over the coins of an opened chest
 constexpr float kLabelSize = 0.55f;
+// The boxes not picked stay on show as opened, darker chests.
+constexpr eng::Vec3 kOpenedChestAt{0, 0, 0};
+constexpr eng::Color kOpenedChestTint{0.55f, 0.55f, 0.55f, 1};
 constexpr eng::Vec3 kHuntHintAt{0, 3.3f, -0.5f};
 constexpr const char* kHuntHint = "Pick a chest!";
 constexpr float kHuntHintSize = 0.6f;
@@ -242,6 +245,9 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         auto& an = box.Add<eng::Animator>();
         an.states = {{"openit", open}, {"closeit", close.get()}};
         box.Add<CreditBonusBox>().thecreditbonuscontroller = &hunt;
+        auto& opened = Child(s, "OpenedChest", box, kOpenedChestAt);
+        AddSprite(opened, assets.sprite("chest_open_3"), false).color = kOpenedChestTint;
+        opened.Add<OpenedChest>();
         auto& label = Child(s, "BoxValue", box, kLabelAt);
         AddText(label, "", kLabelSize, eng::Color::White()).outline = kLabelOutline;
         credit.theboxes.push_back(&box);

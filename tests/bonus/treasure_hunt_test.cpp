@@ -139,6 +139,24 @@ TEST_F(HuntTest, ClearedHuntTakesNoTapsAndTheNextStartsClosedWithLabelsInPlace) 
     EXPECT_FALSE(Box(2).Anim()->GetBool("closeit"));
 }
 
+TEST_F(HuntTest, BoxesNotPickedStayOnShowAsOpenedChestsUnderTheirValues) {
+    auto opened = [&](int i) {
+        return hunt().theboxes[static_cast<size_t>(i)]->Child("OpenedChest")->Get<eng::SpriteRenderer>();
+    };
+    for (int i = 0; i < 5; ++i) ASSERT_NE(hunt().theboxes[static_cast<size_t>(i)]->Child("OpenedChest"), nullptr);
+    Deal();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(opened(i)->visible) << i;  // closed covers show
+    Pick(3);
+    for (int i = 0; i < 5; ++i) {
+        // The picked box opens its own cover; the others lose theirs and an
+        // opened chest stands in for them, behind their value.
+        EXPECT_EQ(opened(i)->visible, i != 3) << i;
+        if (i != 3) EXPECT_LT(Box(i).Label()->gameObject().position().z, opened(i)->gameObject().position().z) << i;
+    }
+    Clear();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(opened(i)->visible) << i;
+}
+
 TEST_F(HuntTest, PickHintShowsOnlyWhileTheHuntWaitsForItsPick) {
     auto* hint = b.treasurehunt->Child("HuntHint");
     ASSERT_NE(hint, nullptr);
