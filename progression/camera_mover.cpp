@@ -26,9 +26,16 @@ void CameraMover::Start() {
     CalculateMapBounds();
 }
 
+// The zoom is the view's half height. A camera that fits a width to the
+// screen (fitWidth) may show more than its orthographic size, and that is the
+// view the bounds, the drag and the pinch work with.
+float CameraMover::ViewSize() const { return thecamera->ViewHalfHeight(); }
+
 void CameraMover::CalculateMapBounds() {
-    verticalExtent = thecamera->orthographicSize;
-    horizontalExtent = thecamera->orthographicSize * thecamera->aspect();
+    boundsWidth_ = thecamera->pixelWidth();
+    boundsHeight_ = thecamera->pixelHeight();
+    verticalExtent = ViewSize();
+    horizontalExtent = ViewSize() * thecamera->aspect();
     minX = horizontalExtent - mapWidth / 2;
     maxX = mapWidth / 2 - horizontalExtent;
     minY = verticalExtent - mapHeight / 2;
@@ -36,7 +43,7 @@ void CameraMover::CalculateMapBounds() {
 }
 
 void CameraMover::Update() {
-    if (updateZoomSensitivity) moveSensitivityX = moveSensitivityY = thecamera->orthographicSize / 5;
+    if (updateZoomSensitivity) moveSensitivityX = moveSensitivityY = ViewSize() / 5;
     const auto& touches = GetInput().touches();
     switch (touches.size()) {
         case 0:
@@ -82,6 +89,12 @@ void CameraMover::Pinch(const eng::Touch& a, const eng::Touch& b) {
     const float prevDistance = (aPrev - bPrev).Length();
     const float distance = (a.position - b.position).Length();
     eng::GameObject& cam = thecamera->gameObject();
+    // Once the player zooms, the zoom is theirs: the fitted view becomes the
+    // orthographic size and the fit stops widening it.
+    if (thecamera->fitWidth > 0) {
+        thecamera->orthographicSize = ViewSize();
+        thecamera->fitWidth = 0;
+    }
     auto offset = [&](eng::Vec2 sum, float size) {
         eng::Vec2 o = (sum - view) * (size / view.y);
         return thecamera->TransformDirection({o.x, o.y, 0});
@@ -94,6 +107,8 @@ void CameraMover::Pinch(const eng::Touch& a, const eng::Touch& b) {
 }
 
 void CameraMover::LateUpdate() {
+    // A window or canvas that changed size changes the view, and the bounds with it.
+    if (thecamera->pixelWidth() != boundsWidth_ || thecamera->pixelHeight() != boundsHeight_) CalculateMapBounds();
     eng::GameObject& cam = thecamera->gameObject();
     eng::Vec3 p = cam.position();
     cam.SetPosition({ClampTo(p.x, minX, maxX), ClampTo(p.y, minY, maxY), p.z});

@@ -33,6 +33,7 @@ public:
     float glideSpeed() const { return scrollVelocity; }
 
 private:
+    float ViewSize() const;  // half the view height, fit included
     void Drag(const eng::Touch& t);
     void Pinch(const eng::Touch& a, const eng::Touch& b);
 
@@ -42,6 +43,7 @@ private:
     float scrollVelocity = 0;
     float timeTouchPhaseEnded = 0;
     eng::Vec2 scrollDirection{0, 0};
+    int boundsWidth_ = 0, boundsHeight_ = 0;  // the screen the bounds were computed for
 };
 
 }  // namespace game

@@ -19,6 +19,9 @@ namespace map {
 // The camera (CameraMover keeps its own defaults).
 constexpr eng::Vec3 cameraPosition{0, 0, -20};
 constexpr float orthographicSize = 7;
+// At least the description panel's width (7) and its close button show on
+// tall phones; a 9:16 screen already shows 7.9.
+constexpr float fitWidth = 7.8f;
 
 constexpr eng::Vec3 backgroundPosition{0, 0, 10};
 constexpr eng::Vec2 backgroundSize{40, 40};
@@ -149,7 +152,9 @@ void BuildLevelMap(eng::Scene& s) {
 
     auto& cam = s.Create("Main Camera");
     cam.localPosition = map::cameraPosition;
-    cam.Add<eng::Camera>().orthographicSize = map::orthographicSize;
+    auto& camera = cam.Add<eng::Camera>();
+    camera.orthographicSize = map::orthographicSize;
+    camera.fitWidth = map::fitWidth;
     cam.Add<CameraMover>();
 
     auto& bg = s.Create("Map");

@@ -185,6 +185,78 @@ TEST_F(CameraTest, ClampHoldsAfterEveryFrameEvenWhenMovedByOthers) {
     EXPECT_FLOAT_EQ(Pos().y, mover->boundMaxY());
 }
 
+// The map's camera on a tall phone (9:19.5): its fitWidth widens the view
+// beyond the orthographic size, and the mover works with the view shown.
+class FittedCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e.RegisterScene("Cam", [this](eng::Scene& s) {
+            auto& o = s.Create("Main Camera");
+            o.localPosition = {0, 0, -20};
+            cam = &o.Add<eng::Camera>();
+            cam->orthographicSize = 7;
+            cam->fitWidth = 7.8f;
+            mover = &o.Add<CameraMover>();
+        });
+        e.LoadSceneNow("Cam");
+        e.Step(kStep);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) e.Step(kStep);
+    }
+    eng::Vec3 Pos() const { return cam->gameObject().position(); }
+
+    eng::Engine e{eng::EngineOptions{.seed = 1, .width = 720, .height = 1560}};
+    eng::Camera* cam = nullptr;
+    CameraMover* mover = nullptr;
+    const float fitted = 7.8f / (2 * (720.f / 1560.f));  // 8.45 units of half height
+};
+
+TEST_F(FittedCameraTest, BoundsAndDragFollowTheFittedView) {
+    ASSERT_NEAR(cam->ViewHalfHeight(), fitted, 1e-4f);
+    EXPECT_NEAR(mover->boundMaxY(), 20 - fitted, 1e-4f);
+    EXPECT_NEAR(mover->boundMaxX(), 20 - 3.9f, 1e-4f);
+    e.input().Down(0, {300, 700});
+    Steps(1);
+    const eng::Vec3 before = Pos();
+    e.input().Move(0, {330, 700});
+    Steps(1);
+    EXPECT_NEAR(Pos().x, before.x - 30 * (fitted / 5) * kStep, 1e-4f);
+}
+
+TEST_F(FittedCameraTest, APinchZoomsFromTheViewShownAndKeepsTheMidpointInPlace) {
+    e.input().Down(0, {300, 700});
+    e.input().Down(1, {400, 800});
+    Steps(1);
+    const eng::Vec3 under = cam->ScreenToWorld({350, 750, 0});
+    e.input().Move(0, {290, 690});
+    e.input().Move(1, {410, 810});
+    Steps(1);
+    // Zoomed in at once, from 8.45 rather than from the hidden 7.
+    const float d0 = std::hypot(100.f, 100.f), d1 = std::hypot(120.f, 120.f);
+    EXPECT_NEAR(cam->ViewHalfHeight(), fitted - (d1 - d0) * 0.05f, 1e-3f);
+    const eng::Vec3 now = cam->ScreenToWorld({350, 750, 0});
+    EXPECT_NEAR(now.x, under.x, 1e-3f);
+    EXPECT_NEAR(now.y, under.y, 1e-3f);
+    // Zooming back out follows the fingers too, with no dead zone.
+    e.input().Move(0, {300, 700});
+    e.input().Move(1, {400, 800});
+    Steps(1);
+    EXPECT_NEAR(cam->ViewHalfHeight(), fitted, 1e-3f);
+}
+
+TEST_F(FittedCameraTest, AScreenThatChangesSizeGetsNewBounds) {
+    e.SetScreenSize(1560, 720);  // the phone turned
+    Steps(1);
+    const float half = cam->ViewHalfHeight();
+    EXPECT_NEAR(mover->boundMaxY(), 20 - half, 1e-4f);
+    EXPECT_NEAR(mover->boundMaxX(), 20 - half * (1560.f / 720.f), 1e-4f);
+    cam->gameObject().SetPosition({100, -100, -20});
+    Steps(1);
+    EXPECT_FLOAT_EQ(Pos().x, mover->boundMaxX());
+    EXPECT_FLOAT_EQ(Pos().y, mover->boundMinY());
+}
+
 TEST(CameraMap, MaxZoomOfASquareMapInALandscapeView) {
     map_test::MapFixture f({.seed = 1, .width = 1600, .height = 900});
     f.Load();
