@@ -38,6 +38,8 @@ eng::Routine LevelController::PlaceCoin(eng::GameObject* coin, eng::Vec3 at, flo
 
 void LevelController::PlaceLevel2Marker() {
     if (!levelmarker) return;
+    // The locked look of level 2's spot, if the scene has one, makes way.
+    if (auto* locked = scene().Find("lockedspot2")) scene().Destroy(*locked);
     auto& marker = scene().Instantiate(*levelmarker, kLevel2Marker, nullptr, "levelmarker2");
     if (auto* text = marker.GetInChildren<eng::TextMesh>(true)) text->text = "2";
 }

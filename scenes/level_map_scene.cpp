@@ -33,7 +33,10 @@ constexpr eng::Vec3 levelhighlighterPosition{-2.45f, -4.15f, -0.01f};
 constexpr eng::Vec2 markerArea{0.8f, 0.8f};
 constexpr float markerTextSize = 0.42f;
 constexpr eng::Vec3 markerTextOffset{0, 0.02f, -0.005f};
-// The road goes on past level 2 to spots the map does not open yet.
+// Level 2's spot shows locked until its marker is placed (LevelController
+// removes "lockedspot2" then); the road goes on past it to spots the map does
+// not open yet.
+constexpr eng::Vec2 lockedSpot2{-0.89f, -3.86f};
 constexpr eng::Vec2 lockedSpots[] = {{0.55f, -3.15f}, {1.25f, -1.85f}, {0.45f, -0.75f}, {-1.0f, -0.3f},
                                      {-2.2f, 0.65f},  {-1.75f, 2.0f},  {-0.25f, 2.6f},  {1.35f, 2.35f},
                                      {2.6f, 3.35f},   {2.1f, 4.8f}};
@@ -178,15 +181,16 @@ void BuildLevelMap(eng::Scene& s) {
     auto& gold = MakeCoin(s, "goldcoin", "map_coin_gold");
 
     // The spots further down the road, not open yet.
-    int n = 3;
-    for (eng::Vec2 p : map::lockedSpots) {
+    auto lockedSpot = [&](eng::Vec2 p, int n) {
         auto& o = s.Create("lockedspot" + std::to_string(n));
         o.localPosition = {p.x, p.y, -0.02f};
         AddSprite(o, a, "level_marker").color = map::lockedTint;
         AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
             map::lockedTint;
-        ++n;
-    }
+    };
+    lockedSpot(map::lockedSpot2, 2);
+    int n = 3;
+    for (eng::Vec2 p : map::lockedSpots) lockedSpot(p, n++);
 
     auto& highlighter = s.Create("levelhighlighter");
     highlighter.localPosition = map::levelhighlighterPosition;

@@ -194,6 +194,46 @@ INSTANTIATE_TEST_SUITE_P(Medals, Unlock,
                                                       0.3f}),
                          [](const auto& info) { return *info.param.medal ? std::string(info.param.medal) : "None"; });
 
+// Level 2's spot looks locked (and takes no taps) until its marker is placed;
+// after that only the marker stands there.
+TEST(MapLockedSpot, Level2LooksLockedUntilItsMarkerIsPlaced) {
+    struct Case {
+        const char* label;
+        Record record;
+        bool unlocks;  // a level-2 marker comes
+    };
+    const Case cases[] = {
+        {"fresh install", {}, false},
+        {"just unlocked 2", {"True", 2, "True", "Gold", {}}, true},
+        {"later visit", {"False", 2, "False", {}, {}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapFixture f;
+        f.Write(c.record);
+        f.Load();
+        f.Steps(1);
+        bool markerSeen = false;
+        for (int i = 0; i < 5 * 60; ++i) {
+            auto* locked = f.Find("lockedspot2");
+            auto* marker = f.Find("levelmarker2");
+            markerSeen = markerSeen || marker;
+            ASSERT_NE(locked == nullptr, marker == nullptr) << "frame " << i;  // one or the other
+            if (locked) {
+                EXPECT_NEAR(locked->position().x, LevelController::kLevel2Marker.x, 1e-4f);
+                EXPECT_NEAR(locked->position().y, LevelController::kLevel2Marker.y, 1e-4f);
+                EXPECT_NE(locked->tag, "LevelSelector");
+                EXPECT_EQ(locked->Get<eng::BoxArea>(), nullptr);
+                auto* t = locked->GetInChildren<eng::TextMesh>();
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(t->text, "2");
+            }
+            f.Steps(1);
+        }
+        EXPECT_EQ(markerSeen, c.unlocks);
+    }
+}
+
 TEST(MapHighlight, PulsesWiderThanTallAndRestartsEachLoop) {
     MapFixture f;
     f.Load();
