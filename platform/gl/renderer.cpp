@@ -305,7 +305,11 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         double lastUsed = 0;
         bool pinned = false;  // the built-in images
+        // Pages for pictures that turn up during play stay open for more.
+        std::shared_ptr<stbrp_context> ctx;
+        std::shared_ptr<std::vector<stbrp_node>> nodes;
     };
+    static constexpr int kOpenPage = 512;
     std::unordered_map<GLuint, Page> pages;
     std::unordered_map<std::string, Region> regions;  // by sprite name
     Region white, dot;
@@ -595,8 +599,72 @@ struct Renderer::Impl {
 #endif
     }
 
+    // Puts what fits onto open pages (opening one when needed); the rest
+    // stays in `imgs` for Pack.
+    void PackLate(std::vector<Image>& imgs) {
+        std::sort(imgs.begin(), imgs.end(), [](const Image& a, const Image& b) { return a.h > b.h; });
+        std::vector<Image> rest;
+        std::vector<unsigned char> padded;
+        for (auto& img : imgs) {
+            if (!img.ok || img.w + 2 * kPad > kOpenPage || img.h + 2 * kPad > kOpenPage) {
+                rest.push_back(std::move(img));
+                continue;
+            }
+            stbrp_rect r{};
+            r.w = img.w + 2 * kPad, r.h = img.h + 2 * kPad;
+            GLuint tex = 0;
+            for (auto& [t, p] : pages)
+                if (p.ctx && stbrp_pack_rects(p.ctx.get(), &r, 1) && r.was_packed) {
+                    tex = t;
+                    break;
+                }
+            if (!tex) {
+                glGenTextures(1, &tex);
+                glBindTexture(GL_TEXTURE_2D, tex);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kOpenPage, kOpenPage, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                SetSampling();
+                textureBytes += static_cast<size_t>(kOpenPage) * kOpenPage * 4;
+                Page& p = pages[tex];
+                p.w = p.h = kOpenPage;
+                p.lastUsed = clock;
+                p.nodes = std::make_shared<std::vector<stbrp_node>>(kOpenPage);
+                p.ctx = std::make_shared<stbrp_context>();
+                stbrp_init_target(p.ctx.get(), kOpenPage, kOpenPage, p.nodes->data(), kOpenPage);
+                r.was_packed = 0;
+                if (!stbrp_pack_rects(p.ctx.get(), &r, 1) || !r.was_packed) {
+                    rest.push_back(std::move(img));
+                    continue;
+                }
+            }
+            padded.resize(static_cast<size_t>(r.w) * r.h * 4);
+            for (int y = 0; y < r.h; ++y) {
+                int sy = std::clamp(y - kPad, 0, img.h - 1);
+                for (int x = 0; x < r.w; ++x) {
+                    int sx = std::clamp(x - kPad, 0, img.w - 1);
+                    std::memcpy(&padded[(static_cast<size_t>(y) * r.w + x) * 4],
+                                &img.px[(static_cast<size_t>(sy) * img.w + sx) * 4], 4);
+                }
+            }
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+            Region g;
+            g.tex = tex;
+            g.u0 = static_cast<float>(r.x + kPad) / kOpenPage;
+            g.v0 = static_cast<float>(r.y + kPad) / kOpenPage;
+            g.u1 = static_cast<float>(r.x + kPad + img.w) / kOpenPage;
+            g.v1 = static_cast<float>(r.y + kPad + img.h) / kOpenPage;
+            g.ok = true;
+            g.opaque = img.opaque;
+            regions[img.name] = g;
+        }
+        imgs = std::move(rest);
+    }
+
     // Loads the pictures of these sprites that are not loaded yet, together.
-    void Ensure(const std::vector<const eng::Sprite*>& want) {
+    // `late`: pictures turning up during play, which go onto open pages
+    // (a few at a time would otherwise make a page each).
+    void Ensure(const std::vector<const eng::Sprite*>& want, bool late = false) {
         TakePrefetched();
         std::vector<Image> imgs, ready;
         std::unordered_set<std::string> named;
@@ -622,6 +690,7 @@ struct Renderer::Impl {
         for (auto& img : imgs) NoteLoaded(img);
         for (auto& img : imgs)
             if (!img.ok) Warn("cannot read " + root + "/sprites/" + img.name + ".png (" + img.error + "); a stand-in is drawn");
+        if (late) PackLate(imgs);
         Pack(imgs);
         imgs.clear();
 #if defined(__GLIBC__)
@@ -1018,11 +1087,9 @@ struct Renderer::Impl {
             // A new scene: load what it shows from the start in one go, so
             // its frames never wait for files one by one.
             seenLoads = e.sceneLoads();
-            // Templates are copied during play (coins, bursts, score texts):
-            // theirs load now too, rather than one page at a time later.
             std::vector<const eng::Sprite*> want;
             for (auto& o : scene.objects())
-                if (o->IsTemplate() || (!o->IsDestroyed() && o->activeInHierarchy())) SpritesOf(*o, want);
+                if (!o->IsTemplate() && !o->IsDestroyed() && o->activeInHierarchy()) SpritesOf(*o, want);
             Ensure(want);
             prefetched.clear();  // what the scene no longer shows
             prefetched.shrink_to_fit();
@@ -1068,7 +1135,7 @@ struct Renderer::Impl {
         }
         for (auto* o : ui)
             if (auto* im = o->Get<eng::UIImage>()) want.push_back(im->sprite);
-        Ensure(want);
+        Ensure(want, true);
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.z != b.z) return a.z > b.z;
             if (a.sorting != b.sorting) return a.sorting < b.sorting;

@@ -107,7 +107,8 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
         std::fprintf(stderr, "reelmatch: %s; using desktop OpenGL\n", esError.c_str());
     }
     SDL_GL_MakeCurrent(window_, gl_);
-    bool preserved = PreserveBackBuffer();
+    // REELMATCH_FULL_REDRAW=1 draws every changed frame whole (to compare).
+    bool preserved = !std::getenv("REELMATCH_FULL_REDRAW") && PreserveBackBuffer();
     const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glDesc_ = std::string(ver ? ver : "?") + " (" + (ren ? ren : "?") + ")";
@@ -125,8 +126,7 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
         error = "the renderer cannot start on " + glDesc_;
         return false;
     }
-    // REELMATCH_FULL_REDRAW=1 draws every changed frame whole (to compare).
-    renderer_->SetPreservedBackBuffer(preserved && !std::getenv("REELMATCH_FULL_REDRAW"));
+    renderer_->SetPreservedBackBuffer(preserved);
     UpdateSize();
     nextFrame_ = std::chrono::steady_clock::now();
     return true;
