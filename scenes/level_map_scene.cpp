@@ -40,7 +40,10 @@ constexpr eng::Vec2 lockedSpot2{-0.89f, -3.86f};
 constexpr eng::Vec2 lockedSpots[] = {{0.55f, -3.15f}, {1.25f, -1.85f}, {0.45f, -0.75f}, {-1.0f, -0.3f},
                                      {-2.2f, 0.65f},  {-1.75f, 2.0f},  {-0.25f, 2.6f},  {1.35f, 2.35f},
                                      {2.6f, 3.35f},   {2.1f, 4.8f}};
-constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 1};
+// Locked spots read as not yet open: a dim, slightly see-through pad and a
+// faded number.
+constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 0.8f};
+constexpr eng::Color lockedNumberTint{0.6f, 0.6f, 0.65f, 0.6f};
 
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
@@ -186,7 +189,7 @@ void BuildLevelMap(eng::Scene& s) {
         o.localPosition = {p.x, p.y, -0.02f};
         AddSprite(o, a, "level_marker").color = map::lockedTint;
         AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
-            map::lockedTint;
+            map::lockedNumberTint;
     };
     lockedSpot(map::lockedSpot2, 2);
     int n = 3;
