@@ -12,6 +12,7 @@
 #include "scenes/level/bonus_objects.h"
 #include "scenes/level/navigation.h"
 #include "scoring/coin_drop_destroyer.h"
+#include "scoring/progress_mark.h"
 #include "scoring/score_text_pop.h"
 #include "scoring/score_tracker.h"
 #include "scoring/win_text_scaler.h"
@@ -206,9 +207,18 @@ void BuildLevel(eng::Scene& s) {
     fill.localScale = {0, 1, 1};
     Sprite(fill, "progress_bar_fill");
     st.progbar = &fill;
-    Sprite(Make(s, "TargetMark", {hundpercxpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_target");
-    Sprite(Make(s, "SecondMark", {secondachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_second");
-    Sprite(Make(s, "ThirdMark", {thirdachievementpos, kBarY + kMarkRaise, kMarkDepth}), "progress_mark_third");
+    // The marks show grey until their score is reached.
+    const char* markNames[3] = {"TargetMark", "SecondMark", "ThirdMark"};
+    const char* markSprites[3] = {"progress_mark_target", "progress_mark_second", "progress_mark_third"};
+    const float markAt[3] = {hundpercxpos, secondachievementpos, thirdachievementpos};
+    for (int i = 0; i < 3; ++i) {
+        auto& mark = Make(s, markNames[i], {markAt[i], kBarY + kMarkRaise, kMarkDepth});
+        Sprite(mark, markSprites[i]);
+        auto& pm = mark.Add<ProgressMark>();
+        pm.tracker = &collector;
+        pm.threshold = i + 1;
+        pm.unreached = kUnreachedMark;
+    }
 
     // Labels along the top: a caption over each value panel. The values are
     // written once here as the score tracker will show them, so the first

@@ -41,6 +41,7 @@ inline constexpr float thirdscore = 3500;
 inline constexpr float kBarY = 5.3f;
 inline constexpr float kBarBackDepth = 0.6f, kBarDepth = 0.5f, kMarkDepth = 0.4f;
 inline constexpr float kMarkRaise = 0.3f;  // marks stand a little above the bar
+inline constexpr eng::Color kUnreachedMark{0.5f, 0.5f, 0.5f, 1};  // a mark whose score is not reached yet
 inline constexpr float startxpos = -3.1f;
 inline constexpr float kBarLength = 6.2f;  // start to third mark
 inline constexpr float thirdachievementpos = startxpos + kBarLength;

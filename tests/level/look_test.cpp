@@ -141,3 +141,34 @@ TEST(LevelLook, HudValuesShowFromTheFirstFrameAtOneSize) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST(LevelLook, ProgressMarksLightUpAsTheirScoresAreReached) {
+    Level L(3);
+    L.Step();
+    const char* names[] = {"TargetMark", "SecondMark", "ThirdMark"};
+    auto lit = [&](int i) {
+        return L.e.scene().Find(names[i])->Get<eng::SpriteRenderer>()->color == eng::Color::White();
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(lit(i)) << names[i];
+    // Just below, then at each threshold (the band steps may add more than the amount).
+    const float scores[] = {L.tracker->targetscore, L.tracker->secondscore, L.tracker->thirdscore};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        L.tracker->won = static_cast<int>(scores[i]) - 1;
+        L.Step();
+        EXPECT_FALSE(lit(i));
+        L.tracker->won = static_cast<int>(scores[i]);
+        L.Step();
+        EXPECT_TRUE(lit(i));
+        for (int later = i + 1; later < 3; ++later) EXPECT_FALSE(lit(later)) << names[later];
+        // The pop ends at the mark's own size.
+        L.Seconds(0.5);
+        EXPECT_FLOAT_EQ(L.e.scene().Find(names[i])->localScale.x, 1);
+    }
+}
+
+}  // namespace
+}  // namespace level_test
