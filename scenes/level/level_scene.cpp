@@ -177,7 +177,7 @@ void BuildLevel(eng::Scene& s) {
 
     // The coin collector with the score tracker.
     auto& collector = Make(s, "CoinCollector", kCollectorPosition);
-    Sprite(collector, "coin_collector");
+    Sprite(Make(s, "CoinCollectorArt", kCollectorArtOffset, &collector), "coin_collector");
     collector.Add<eng::BoxArea>().size = kCollectorArea;
     auto& st = collector.Add<ScoreTracker>();
     st.startingcredits = startingcredits;

@@ -62,6 +62,9 @@ inline constexpr eng::Vec2 kReelWindow{3, 1};  // the "Masker" clip around the r
 // |x| <= 2.5 and sink 10 units from y = 0).
 inline constexpr eng::Vec3 kCollectorPosition{0, -5.2f, 0};
 inline constexpr eng::Vec2 kCollectorArea{9.4f, 1.1f};
+// Its tray is drawn raised and behind the board frame, whose bottom rim hides
+// most of the tray's dark slot: the coins drop out of the board into the tray.
+inline constexpr eng::Vec3 kCollectorArtOffset{0, 0.5f, 2.5f};
 inline constexpr float kCoinAreaRadius = 0.25f;
 inline constexpr float kCoinAreaDepth = 12;  // behind the tiles, so a coin never takes a tile's tap
 
