@@ -12,6 +12,7 @@
 #include "scenes/level/bonus_objects.h"
 #include "scenes/level/navigation.h"
 #include "scoring/coin_drop_destroyer.h"
+#include "scoring/praise_fade.h"
 #include "scoring/progress_mark.h"
 #include "scoring/score_text_pop.h"
 #include "scoring/score_tracker.h"
@@ -95,6 +96,7 @@ eng::GameObject& PraiseTemplate(eng::Scene& s, const std::string& name, const st
     auto& art = s.Create(name + "_art", &t);
     art.localScale = {kPraiseArtScale, kPraiseArtScale, 1};
     Sprite(art, sprite);
+    art.Add<PraiseFade>().fadefrom = kPraiseFadeFrom;
     return t;
 }
 

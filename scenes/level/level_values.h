@@ -68,11 +68,14 @@ inline constexpr eng::Vec3 kCollectorArtOffset{0, 0.5f, 2.5f};
 inline constexpr float kCoinAreaRadius = 0.25f;
 inline constexpr float kCoinAreaDepth = 12;  // behind the tiles, so a coin never takes a tile's tap
 
-// Praise texts: placed at wintextplacer, they grow from 10 % to 90 % of their
-// size in about 1.3 s and vanish (WinTextScaler works on the root's scale).
+// Praise texts: placed at wintextplacer, their root grows from scale 0.004
+// towards 0.01 and they vanish past 0.009 (WinTextScaler, about 1.2 s). The
+// 6-unit picture at 150 shows 3.6 units wide at once and 8.1 at the end,
+// fading out from root scale 0.0075 on (PraiseFade).
 inline constexpr eng::Vec3 wintextplacer{0, 0.5f, -5};
-inline constexpr float kPraiseRootScale = 0.001f;
-inline constexpr float kPraiseArtScale = 100;
+inline constexpr float kPraiseRootScale = 0.004f;
+inline constexpr float kPraiseArtScale = 150;
+inline constexpr float kPraiseFadeFrom = 0.0075f;
 
 // Texts and the success screen (8 x 10.5): the score in the upper middle,
 // the three medals in their slots below it (slots 2.08 across at

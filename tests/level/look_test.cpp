@@ -172,3 +172,34 @@ TEST(LevelLook, ProgressMarksLightUpAsTheirScoresAreReached) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST(LevelLook, PraiseFadesOutInsteadOfVanishingAtItsLargest) {
+    Level L(34);
+    ASSERT_TRUE(L.Open());
+    for (auto* tmpl : {L.g->fantastictext, L.g->amazingtext, L.g->excellenttext, L.g->marveloustext}) {
+        SCOPED_TRACE(tmpl->name);
+        auto& praise = L.e.scene().Instantiate(*tmpl, L.g->wintextplacer->position());
+        auto alive = praise.weak();
+        ASSERT_EQ(praise.children().size(), 1u);
+        auto* art = praise.children()[0]->Get<eng::SpriteRenderer>();
+        L.Step();
+        EXPECT_FLOAT_EQ(art->color.a, 1);
+        // Readable from the start: over a third of the view's width.
+        EXPECT_GT(art->WorldSize().x * praise.children()[0]->lossyScale().x, 3);
+        float last = 1;
+        bool faded = true;
+        while (!alive.expired() && L.e.time() < 30) {
+            faded = faded && art->color.a <= last + 1e-6f;
+            last = art->color.a;
+            L.Step();
+        }
+        EXPECT_TRUE(faded);     // it never brightens again
+        EXPECT_LT(last, 0.2f);  // nearly gone in its last frame
+    }
+}
+
+}  // namespace
+}  // namespace level_test

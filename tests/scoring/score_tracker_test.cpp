@@ -187,7 +187,7 @@ TEST(Coins, GrowingTextAboveTheLimitGoesInItsFirstFrame) {
     auto text = t.weak();
     L.Step();
     EXPECT_TRUE(text.expired());
-    // The praise texts start small and last about 1.3 s.
+    // The praise texts last about 1.2 s.
     ASSERT_TRUE(L.Open());
     auto praise = L.e.scene().Instantiate(*L.g->fantastictext, {0, 0, -5}).weak();
     L.Seconds(1);
