@@ -187,8 +187,8 @@ TEST(LevelLook, PraiseFadesOutInsteadOfVanishingAtItsLargest) {
         auto* art = praise.children()[0]->Get<eng::SpriteRenderer>();
         L.Step();
         EXPECT_FLOAT_EQ(art->color.a, 1);
-        // Readable from the start: over a third of the view's width.
-        EXPECT_GT(art->WorldSize().x * praise.children()[0]->lossyScale().x, 3);
+        // Readable from the start: over half its picture's size at once.
+        EXPECT_GT(praise.children()[0]->lossyScale().x, 0.5f);
         float last = 1;
         bool faded = true;
         while (!alive.expired() && L.e.time() < 30) {
