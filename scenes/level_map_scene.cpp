@@ -48,8 +48,9 @@ constexpr eng::Color lockedNumberTint{0.6f, 0.6f, 0.65f, 0.6f};
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
 // Medal coins shrink onto their place: drawn this big at scale 1, they are
-// 0.25 units across at the coin scale of 0.08.
-constexpr eng::Vec2 coinSpriteSize{3.125f, 3.125f};
+// 0.4 units across at the coin scale of 0.08 (half a level marker), and the
+// three of a gold medal overlap like a small fanned stack.
+constexpr eng::Vec2 coinSpriteSize{5.0f, 5.0f};
 constexpr float coinStartScale = 0.2f;
 // LevelBurstDestroyer: the unlock burst plays its frames once.
 constexpr int lburstFrames = 6;
