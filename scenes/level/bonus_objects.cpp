@@ -13,6 +13,7 @@
 #include "bonus/free_spin_button.h"
 #include "bonus/hunt_decor.h"
 #include "bonus/prize_wheel_spinner.h"
+#include "bonus/wheel_callout.h"
 #include "bonus/wheel_value.h"
 
 namespace game {
@@ -49,6 +50,11 @@ constexpr float kArrowTilt = -90;               // lies along the rim
 constexpr eng::Vec3 kSwipeTextAt{0, -4.0f, -0.4f};
 constexpr const char* kSwipeText = "Swipe to spin!";
 constexpr float kSwipeTextSize = 0.7f;
+// When the wheel stops, the multiplier it landed on shows where the hint was,
+// in front of the board while the group's scores change.
+constexpr eng::Vec3 kCalloutAt{0, -4.0f, -0.5f};
+constexpr float kCalloutSize = 1.3f;
+constexpr float kCalloutSeconds = 1;
 // The spin's shape: an ease-out cubic from 0 to 1.
 float SpinCurve(float t) {
     float u = 1 - t;
@@ -202,6 +208,12 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
 
     auto& swipe = Child(s, "swipetext", wheel, kSwipeTextAt);
     AddText(swipe, kSwipeText, kSwipeTextSize, kGold);
+
+    auto& callout = Child(s, "WheelCallout", wheel, kCalloutAt);
+    AddText(callout, "", kCalloutSize, kGold);
+    auto& calloutShow = callout.Add<WheelCallout>();
+    calloutShow.wheel = &wheel;
+    calloutShow.showSeconds = kCalloutSeconds;
 
     spinner.animationcurve = SpinCurve;
     spinner.theactualspinner = &face;

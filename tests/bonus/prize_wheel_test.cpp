@@ -193,5 +193,31 @@ TEST(WheelLayout, SegmentsAreConvexWedgesInOrderClockwiseFromTheTop) {
     }
 }
 
+TEST_F(WheelTest, TheResultIsCalledOutForASecondWhenTheWheelStops) {
+    auto* callout = b.spinwheel->Child("WheelCallout");
+    ASSERT_NE(callout, nullptr);
+    auto& text = *callout->Get<eng::TextMesh>();
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin);
+        WheelGives(spin == 0 ? 5 : 10);
+        OpenWheel();
+        SwipeWorld({-2, 0}, {2, 0});
+        ASSERT_TRUE(wheel().spinning);
+        EXPECT_FALSE(text.visible);
+        ASSERT_TRUE(RunUntil([&] { return wheel().donespin; }, 5));
+        e.Step(kStep);
+        EXPECT_TRUE(text.visible);
+        EXPECT_EQ(text.text, spin == 0 ? "x5!" : "x10!");
+        // The dispatch takes the result and closes the wheel; the call-out stays a moment.
+        wheel().donespin = false;
+        wheel().readytorepeat = false;
+        g->bonusplay = false;
+        Seconds(0.8);
+        EXPECT_TRUE(text.visible);
+        Seconds(0.3);
+        EXPECT_FALSE(text.visible);
+    }
+}
+
 }  // namespace
 }  // namespace bonus_test

@@ -1,0 +1,30 @@
+// The prize wheel's result call-out: when a spin ends, the text mesh on this
+// object shows the multiplier landed on ("x5!") for a moment. Decoration only:
+// it reads the wheel's state and changes nothing in it.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace game {
+
+class WheelCallout : public eng::Behaviour<WheelCallout> {
+public:
+    eng::GameObject* wheel = nullptr;  // carries PrizeWheelSpinner
+    float showSeconds = 1;
+
+    void Start() override;
+    void LateUpdate() override;
+    void RemapRefs(const eng::CloneMap& m) override { m.Fix(wheel); }
+
+    static std::string TextFor(int value) { return "x" + std::to_string(value) + "!"; }
+
+private:
+    static constexpr float kPopFrom = 0.5f;
+    static constexpr float kPopSeconds = 0.25f;
+    bool wasspinning_ = false;
+    double hideat_ = -1;
+};
+
+}  // namespace game
