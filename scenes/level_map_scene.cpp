@@ -70,6 +70,13 @@ constexpr float targetTextSize = 0.42f;
 constexpr float medalX[] = {-1.6f, 0, 1.6f};
 constexpr float medalY = -0.45f;
 constexpr eng::Vec2 medalSize{1.25f, 1.25f};
+// A dark veil behind the panel dims the map while it is open; 40 x 40 covers
+// any view of the map, landscape too. It stands at the panel's own depth,
+// that of the markers and the player marker: made after them it draws over
+// them, and the panel's picture (drawn later at equal depth) over it.
+constexpr eng::Vec3 veilPosition{0, 0, 0};
+constexpr int panelSortingOrder = 1;
+constexpr eng::Vec2 veilSize{40, 40};
 constexpr eng::Vec3 closeButtonPosition{3.05f, 2.45f, -0.02f};
 constexpr eng::Vec2 closeButtonArea{0.9f, 0.9f};
 constexpr eng::Vec3 playButtonPosition{0, -2.3f, -0.02f};
@@ -114,7 +121,10 @@ void MakeMarker(eng::Scene& s, eng::GameObject& o, eng::GameObject& panel, const
 eng::GameObject& MakePanel(eng::Scene& s) {
     auto& a = s.engine().assets();
     auto& panel = s.CreateTemplate("leveldesc");
-    AddSprite(panel, a, "desc_panel");
+    AddSprite(panel, a, "desc_panel").sortingOrder = map::panelSortingOrder;
+    auto& veil = s.CreateTemplate("DescVeil", &panel);
+    veil.localPosition = map::veilPosition;
+    AddSprite(veil, a, "dice_backdrop").size = map::veilSize;
     AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
     AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
     AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
