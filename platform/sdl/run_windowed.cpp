@@ -117,6 +117,7 @@ int RunWindowed(eng::Engine& e, const Options& o) {
                          st.quads, st.pages, st.textureBytes / 1048576.0);
         }
         if (o.seconds >= 0 && e.time() + 1e-6 >= o.seconds) break;
+        if (e.quitRequested()) break;
     }
     if (!o.screenshot.empty()) {
         if (w.SavePng(o.screenshot)) {
