@@ -53,8 +53,6 @@ void BackToMapBtn::SetShown(bool on) {
         if (auto* area = dynamic_cast<eng::Area*>(c.get())) area->enabled = on;
     for (auto* ch : gameObject().children())
         if (auto* t = ch->Get<eng::TextMesh>()) t->visible = on;
-    if (veil)
-        if (auto* sr = veil->Get<eng::SpriteRenderer>()) sr->visible = on;
 }
 
 void BackToMapBtn::Update() {

@@ -41,7 +41,6 @@ public:
     eng::GameObject* levelfailedbanner = nullptr;
     const eng::AudioClip* btnsound = nullptr;  // played on this object's sound source
     float popscale = 1;                        // local scale it pops up to
-    eng::GameObject* veil = nullptr;           // optional: a sprite shown with the button, dimming the level
 
     void Awake() override;
     void Update() override;

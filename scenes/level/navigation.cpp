@@ -17,10 +17,6 @@ constexpr const char* btnsound = "button_click";
 constexpr eng::Vec3 mapButtonPosition{0, -2.3f, -6.7f};
 constexpr eng::Vec2 mapButtonArea{2.6f, 1};
 constexpr float popscale = 1;
-// With the button a dark veil comes over the locked board, behind the failure
-// banner (-6.56) and the button; 40 x 40 covers any view.
-constexpr eng::Vec3 failedVeilPosition{0, 0, -6.5f};
-constexpr eng::Vec2 failedVeilSize{40, 40};
 }  // namespace nav
 
 }  // namespace
@@ -35,13 +31,6 @@ void AddLevelNavigation(eng::Scene& s, eng::GameObject& successscreen, eng::Game
     next.Add<eng::AudioSource>();
     next.Add<SuccessNextBtn>().btnsound = a.clip(nav::btnsound);
 
-    auto& veil = s.Create("FailedVeil");
-    veil.localPosition = nav::failedVeilPosition;
-    auto& veilSprite = veil.Add<eng::SpriteRenderer>();
-    veilSprite.sprite = a.sprite("dice_backdrop");
-    veilSprite.size = nav::failedVeilSize;
-    veilSprite.visible = false;
-
     auto& back = s.Create("MapButton");
     back.localPosition = nav::mapButtonPosition;
     back.Add<eng::SpriteRenderer>().sprite = a.sprite("map_button");
@@ -51,7 +40,6 @@ void AddLevelNavigation(eng::Scene& s, eng::GameObject& successscreen, eng::Game
     btn.levelfailedbanner = &failedbanner;
     btn.btnsound = a.clip(nav::btnsound);
     btn.popscale = nav::popscale;
-    btn.veil = &veil;
 }
 
 }  // namespace game

@@ -149,11 +149,8 @@ TEST_F(LevelEndTest, NextButtonOnTheSuccessScreenLoadsTheMapAfterItsClick) {
 
 TEST_F(LevelEndTest, WayBackIsHiddenUntilTheLevelFailsAndStaysAfterTheBanner) {
     auto* btn = back->Get<game::BackToMapBtn>();
-    auto* veil = f.Find("FailedVeil");
-    ASSERT_NE(veil, nullptr);
     EXPECT_FALSE(btn->shown());
     EXPECT_FALSE(back->Get<eng::SpriteRenderer>()->visible);
-    EXPECT_FALSE(veil->Get<eng::SpriteRenderer>()->visible);
     f.Tap(*back);  // nothing to press yet
     f.Seconds(1);
     EXPECT_EQ(f.e.sceneName(), "End");
@@ -169,10 +166,6 @@ TEST_F(LevelEndTest, WayBackIsHiddenUntilTheLevelFailsAndStaysAfterTheBanner) {
     EXPECT_TRUE(btn->shown());
     EXPECT_TRUE(back->Get<eng::SpriteRenderer>()->visible);
     EXPECT_TRUE(back->Get<eng::BoxArea>()->enabled);
-    // The level behind stays dimmed with it, behind the banner and the button.
-    EXPECT_TRUE(veil->Get<eng::SpriteRenderer>()->visible);
-    EXPECT_GT(veil->position().z, back->position().z);
-    EXPECT_GT(veil->position().z, -6.56f);
     f.Tap(*back);
     f.Steps(1);
     const double tapped = f.e.time();
