@@ -42,9 +42,9 @@ class SongError(Exception):
     pass
 
 
-def parse_bars(spec, bars, where):
+def parse_bars(listing, bars, where):
     out = []
-    for part in spec.split(","):
+    for part in listing.split(","):
         part = part.strip()
         try:
             if "-" in part:
@@ -53,7 +53,7 @@ def parse_bars(spec, bars, where):
             else:
                 out.append(int(part))
         except ValueError:
-            raise SongError("%s: bad bar list %r" % (where, spec)) from None
+            raise SongError("%s: bad bar list %r" % (where, listing)) from None
     for b in out:
         if not 1 <= b <= bars:
             raise SongError("%s: bar %d outside 1-%d" % (where, b, bars))
