@@ -11,15 +11,18 @@ namespace {
 using game::CameraMover;
 constexpr float kStep = 1.f / 60;
 
-// A bare camera with the mover on it, on a portrait 540 x 960 screen.
-class CameraTest : public ::testing::Test {
+// A bare camera with the mover on it, on a screen of the given size.
+class CameraFixture : public ::testing::Test {
 protected:
+    CameraFixture(eng::EngineOptions screen, float orthographicSize, float fitWidth)
+        : e(screen), size_(orthographicSize), fit_(fitWidth) {}
     void SetUp() override {
         e.RegisterScene("Cam", [this](eng::Scene& s) {
             auto& o = s.Create("Main Camera");
             o.localPosition = {0, 0, -20};
             cam = &o.Add<eng::Camera>();
-            cam->orthographicSize = 5;
+            cam->orthographicSize = size_;
+            cam->fitWidth = fit_;
             mover = &o.Add<CameraMover>();
         });
         e.LoadSceneNow("Cam");
@@ -40,6 +43,15 @@ protected:
     eng::Engine e;
     eng::Camera* cam = nullptr;
     CameraMover* mover = nullptr;
+
+private:
+    float size_, fit_;
+};
+
+// Portrait 540 x 960, orthographic size 5, no width fit.
+class CameraTest : public CameraFixture {
+protected:
+    CameraTest() : CameraFixture({}, 5, 0) {}
 };
 
 TEST_F(CameraTest, MapFollowsTheFingerByItsMoveTimesSensitivity) {
@@ -84,7 +96,9 @@ TEST_F(CameraTest, FastDragGlidesOnSlowingToAStopAfterTheInertiaDuration) {
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i] != 0) {
             moving = i + 1;
-            if (i > 0) EXPECT_GT(steps[i], steps[i - 1] - 1e-6f) << i;
+            if (i > 0) {
+                EXPECT_GT(steps[i], steps[i - 1] - 1e-6f) << i;
+            }
         }
     // About inertiaDuration (1 s) of frames moved, then nothing.
     EXPECT_NEAR(moving * kStep, 1.0, 2.5 * kStep);
@@ -187,28 +201,9 @@ TEST_F(CameraTest, ClampHoldsAfterEveryFrameEvenWhenMovedByOthers) {
 
 // The map's camera on a tall phone (9:19.5): its fitWidth widens the view
 // beyond the orthographic size, and the mover works with the view shown.
-class FittedCameraTest : public ::testing::Test {
+class FittedCameraTest : public CameraFixture {
 protected:
-    void SetUp() override {
-        e.RegisterScene("Cam", [this](eng::Scene& s) {
-            auto& o = s.Create("Main Camera");
-            o.localPosition = {0, 0, -20};
-            cam = &o.Add<eng::Camera>();
-            cam->orthographicSize = 7;
-            cam->fitWidth = 7.8f;
-            mover = &o.Add<CameraMover>();
-        });
-        e.LoadSceneNow("Cam");
-        e.Step(kStep);
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) e.Step(kStep);
-    }
-    eng::Vec3 Pos() const { return cam->gameObject().position(); }
-
-    eng::Engine e{eng::EngineOptions{.seed = 1, .width = 720, .height = 1560}};
-    eng::Camera* cam = nullptr;
-    CameraMover* mover = nullptr;
+    FittedCameraTest() : CameraFixture(eng::EngineOptions{.seed = 1, .width = 720, .height = 1560}, 7, 7.8f) {}
     const float fitted = 7.8f / (2 * (720.f / 1560.f));  // 8.45 units of half height
 };
 
