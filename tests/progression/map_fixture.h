@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "scenes/game.h"
+#include "scenes/level/navigation.h"
 
 namespace map_test {
 
@@ -53,6 +54,30 @@ public:
 
     eng::Engine e;
 };
+
+// A level's end screens built by hand around the real buttons, as scene
+// "End": the camera, the success screen at `screenAt` and the failure banner,
+// both inactive as the level start leaves them.
+struct EndScreens {
+    eng::GameObject* screen = nullptr;
+    eng::GameObject* banner = nullptr;
+};
+inline void RegisterEndScene(MapFixture& f, EndScreens& out, eng::Vec3 screenAt, float fitWidth) {
+    f.e.RegisterScene("End", [&out, screenAt, fitWidth](eng::Scene& s) {
+        auto& cam = s.Create("Main Camera");
+        cam.localPosition = {0, 0, -20};
+        auto& c = cam.Add<eng::Camera>();
+        c.orthographicSize = 8;
+        c.fitWidth = fitWidth;
+        out.screen = &s.Create("successscreen");
+        out.screen->localPosition = screenAt;
+        out.screen->SetActive(false);
+        out.banner = &s.Create("levelfailedbanner");
+        out.banner->localPosition = {0, -15, -6.56f};
+        out.banner->SetActive(false);
+        game::AddLevelNavigation(s, *out.screen, *out.banner);
+    });
+}
 
 inline bool Near(eng::Vec3 a, eng::Vec3 b, float eps = 1e-3f) { return (a - b).Length() < eps; }
 

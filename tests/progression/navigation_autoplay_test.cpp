@@ -7,7 +7,9 @@
 
 namespace {
 
+using map_test::EndScreens;
 using map_test::MapFixture;
+using map_test::RegisterEndScene;
 using map_test::Record;
 
 class AutoplayNav : public ::testing::Test {
@@ -54,23 +56,13 @@ TEST_F(AutoplayNav, AfterAnUnlockItWaitsForTheNewMarkerAndPlaysIt) {
 class AutoplayEnd : public AutoplayNav {
 protected:
     void SetUp() override {
-        f.e.RegisterScene("End", [this](eng::Scene& s) {
-            auto& cam = s.Create("Main Camera");
-            cam.localPosition = {0, 0, -20};
-            auto& c = cam.Add<eng::Camera>();
-            c.orthographicSize = 8;
-            c.fitWidth = 9.4f;
-            screen = &s.Create("successscreen");
-            screen->localPosition = {13, 0, -7};
-            screen->SetActive(false);
-            banner = &s.Create("levelfailedbanner");
-            banner->localPosition = {0, -15, -6.56f};
-            banner->SetActive(false);
-            game::AddLevelNavigation(s, *screen, *banner);
-        });
+        RegisterEndScene(f, end, {13, 0, -7}, 9.4f);
         f.Load("End");
         f.Steps(2);
+        screen = end.screen;
+        banner = end.banner;
     }
+    EndScreens end;
     eng::GameObject *screen = nullptr, *banner = nullptr;
 };
 

@@ -8,7 +8,9 @@
 
 namespace {
 
+using map_test::EndScreens;
 using map_test::MapFixture;
+using map_test::RegisterEndScene;
 constexpr float kStep = map_test::kStep;
 
 // Steps until the scene changes (at most `limit` seconds); returns the time
@@ -109,24 +111,16 @@ TEST(Music, TitleMusicPlaysOnIntoTheMapAndTheMapStartsItsOwnWithout) {
 class LevelEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.e.RegisterScene("End", [this](eng::Scene& s) {
-            auto& cam = s.Create("Main Camera");
-            cam.localPosition = {0, 0, -20};
-            cam.Add<eng::Camera>().orthographicSize = 8;
-            screen = &s.Create("successscreen");
-            screen->localPosition = {0, 0, -7};
-            screen->SetActive(false);
-            banner = &s.Create("levelfailedbanner");
-            banner->localPosition = {0, -15, -6.56f};
-            banner->SetActive(false);
-            game::AddLevelNavigation(s, *screen, *banner);
-        });
+        RegisterEndScene(f, end, {0, 0, -7}, 0);
         f.Load("End");
         f.Steps(2);
+        screen = end.screen;
+        banner = end.banner;
         back = f.Find("MapButton");
         ASSERT_NE(back, nullptr);
     }
     MapFixture f;
+    EndScreens end;
     eng::GameObject *screen = nullptr, *banner = nullptr, *back = nullptr;
 };
 
