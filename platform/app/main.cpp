@@ -45,8 +45,6 @@ int main(int argc, char** argv) {
     engine.log().echo = o.log;
     g_log = &engine.log();
 
-    auto store = eng::MakeSqliteStore(storePath, EngineLog);
-    engine.SetStore(store.get());
     engine.assets().SetLog(EngineLog);
     engine.assets().SetRoot(eng::FindAssetRoot(argv[0]));
 
@@ -57,9 +55,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.autoplay) game::InstallAutoplay(engine);
-    engine.LoadSceneNow(first);
 
-    int rc = o.headless ? app::RunHeadless(engine, o) : app::RunWindowed(engine, o);
+    // Opening the store (a durable write proves it writable) and building
+    // the first scene: in a window this overlaps opening the window.
+    std::unique_ptr<eng::Store> store;
+    auto prepare = [&] {
+        store = eng::MakeSqliteStore(storePath, EngineLog);
+        engine.SetStore(store.get());
+        engine.LoadSceneNow(first);
+    };
+    int rc;
+    if (o.headless) {
+        prepare();
+        rc = app::RunHeadless(engine, o);
+    } else {
+        rc = app::RunWindowed(engine, o, prepare);
+    }
     g_log = nullptr;
     return rc;
 }

@@ -7,7 +7,8 @@ namespace app {
 
 bool HaveWindow() { return false; }
 
-int RunWindowed(eng::Engine& e, const Options& o) {
+int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& prepare) {
+    prepare();
     std::fprintf(stderr, "reelmatch: this build has no window support; running headless\n");
     return RunHeadless(e, o);
 }

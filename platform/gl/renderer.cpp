@@ -62,6 +62,8 @@ struct Region {
 struct Image {
     std::string name;
     int w = 0, h = 0;
+    // (w + 2 kPad) x (h + 2 kPad) texels once Extrude has run: the picture
+    // with its edge texels repeated into a border, as it goes onto a page.
     std::vector<unsigned char> px;
     bool ok = false, opaque = false, reduced = false;
     std::string error;
@@ -71,6 +73,24 @@ struct Image {
     bool ui = false;
     float density = 0;  // screen pixels per unit it was sized for
 };
+
+// Repeats the edge texels into a kPad border, so filtering at a sprite's
+// edge never picks up its neighbour on the page.
+void Extrude(Image& img) {
+    const int w = img.w, h = img.h, pw = w + 2 * kPad, ph = h + 2 * kPad;
+    std::vector<unsigned char> out(static_cast<size_t>(pw) * ph * 4);
+    const unsigned char* src = img.px.data();
+    for (int y = 0; y < ph; ++y) {
+        const unsigned char* row = src + static_cast<size_t>(std::clamp(y - kPad, 0, h - 1)) * w * 4;
+        unsigned char* dst = &out[static_cast<size_t>(y) * pw * 4];
+        for (int x = 0; x < kPad; ++x) {
+            std::memcpy(dst + x * 4, row, 4);
+            std::memcpy(dst + (kPad + w + x) * 4, row + (w - 1) * 4, 4);
+        }
+        std::memcpy(dst + kPad * 4, row, static_cast<size_t>(w) * 4);
+    }
+    img.px = std::move(out);
+}
 
 void DecodePng(const std::string& path, Image& img) {
     int w = 0, h = 0, n = 0;
@@ -117,6 +137,7 @@ void DecodePng(const std::string& path, Image& img) {
             img.reduced = true;
             img.opaque = opaque;
             img.ok = true;
+            Extrude(img);
             return;
         }
     }
@@ -125,6 +146,7 @@ void DecodePng(const std::string& path, Image& img) {
     stbi_image_free(px);
     img.opaque = opaque;
     img.ok = true;
+    Extrude(img);
 }
 
 // Decodes several pictures at once (on every core natively; one by one on
@@ -486,7 +508,10 @@ struct Renderer::Impl {
                 auto v = static_cast<unsigned char>(std::lround(a * 255));
                 for (int k = 0; k < 4; ++k) builtIn[1].px[(y * d + x) * 4 + k] = v;
             }
-        for (auto& img : builtIn) img.ok = true;
+        for (auto& img : builtIn) {
+            img.ok = true;
+            Extrude(img);
+        }
         Pack(builtIn, true);
         white = regions[" white"];
         dot = regions[" dot"];
@@ -552,26 +577,14 @@ struct Renderer::Impl {
             Page& page = pages[tex];
             page.w = pw, page.h = ph, page.pinned = pinned, page.lastUsed = clock;
             std::vector<Image*> rest;
-            std::vector<unsigned char> padded;
             for (auto& r : rects) {
                 Image& img = *todo[static_cast<size_t>(r.id)];
                 if (!r.was_packed) {
                     rest.push_back(&img);
                     continue;
                 }
-                // Extrude the edge texels into the padding so filtering never
-                // picks up a neighbour.
                 int w = img.w, h = img.h;
-                padded.resize(static_cast<size_t>(r.w) * r.h * 4);
-                for (int y = 0; y < r.h; ++y) {
-                    int sy = std::clamp(y - kPad, 0, h - 1);
-                    for (int x = 0; x < r.w; ++x) {
-                        int sx = std::clamp(x - kPad, 0, w - 1);
-                        std::memcpy(&padded[(static_cast<size_t>(y) * r.w + x) * 4],
-                                    &img.px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
-                    }
-                }
-                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, img.px.data());
                 Region g;
                 g.tex = tex;
                 g.u0 = static_cast<float>(r.x + kPad) / pw;
@@ -604,7 +617,6 @@ struct Renderer::Impl {
     void PackLate(std::vector<Image>& imgs) {
         std::sort(imgs.begin(), imgs.end(), [](const Image& a, const Image& b) { return a.h > b.h; });
         std::vector<Image> rest;
-        std::vector<unsigned char> padded;
         for (auto& img : imgs) {
             if (!img.ok || img.w + 2 * kPad > kOpenPage || img.h + 2 * kPad > kOpenPage) {
                 rest.push_back(std::move(img));
@@ -636,18 +648,9 @@ struct Renderer::Impl {
                     continue;
                 }
             }
-            padded.resize(static_cast<size_t>(r.w) * r.h * 4);
-            for (int y = 0; y < r.h; ++y) {
-                int sy = std::clamp(y - kPad, 0, img.h - 1);
-                for (int x = 0; x < r.w; ++x) {
-                    int sx = std::clamp(x - kPad, 0, img.w - 1);
-                    std::memcpy(&padded[(static_cast<size_t>(y) * r.w + x) * 4],
-                                &img.px[(static_cast<size_t>(sy) * img.w + sx) * 4], 4);
-                }
-            }
             glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, img.px.data());
             Region g;
             g.tex = tex;
             g.u0 = static_cast<float>(r.x + kPad) / kOpenPage;

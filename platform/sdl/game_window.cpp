@@ -2,10 +2,13 @@
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include <stb/stb_image_write.h>
@@ -30,6 +33,40 @@ bool PreserveBackBuffer() {
     if (!eglSurfaceAttrib(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
     EGLint now = 0;
     return eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &now) && now == EGL_BUFFER_PRESERVED;
+}
+
+// The Mesa driver file EGL will load: the first folder of
+// LIBGL_DRIVERS_PATH, else "dri" beside the GL ES library we are linked
+// with. Its software rasteriser is always there and, where the drivers are
+// one shared file (as on Debian), it is the very file any driver loads.
+std::string MesaDriverFile() {
+    std::string dir;
+    if (const char* env = std::getenv("LIBGL_DRIVERS_PATH"); env && *env) {
+        dir = env;
+        dir = dir.substr(0, dir.find(':'));
+    } else {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&glClear), &info) || !info.dli_fname) return {};
+        std::string lib = info.dli_fname;
+        auto slash = lib.rfind('/');
+        if (slash == std::string::npos) return {};
+        dir = lib.substr(0, slash) + "/dri";
+    }
+    std::string file = dir + "/swrast_dri.so";
+    struct stat st{};
+    return stat(file.c_str(), &st) == 0 ? file : std::string();
+}
+
+// Loading the GL driver (with LLVM behind a software one) is a third of the
+// time to the first picture and needs nothing from SDL, so it goes on while
+// SDL connects to the display; the driver's own load later finds it loaded.
+// The handle is kept: the library stays for the program's life anyway.
+// REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to compare).
+std::thread WarmUpDriver() {
+    if (std::getenv("REELMATCH_NO_DRIVER_WARMUP")) return {};
+    std::string file = MesaDriverFile();
+    if (file.empty()) return {};
+    return std::thread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); });
 }
 
 double Seconds() {
@@ -80,13 +117,20 @@ bool GameWindow::CreateContext(const WindowConfig& c, bool es, std::string& erro
 }
 
 bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::string& error, eng::Engine* e) {
-    pauseUnfocused_ = c.pauseWhenUnfocused;
     if (e) renderer_->Prefetch(*e, assetRoot);
+    return OpenWindow(c, error) && StartRenderer(assetRoot, error);
+}
+
+bool GameWindow::OpenWindow(const WindowConfig& c, std::string& error) {
+    pauseUnfocused_ = c.pauseWhenUnfocused;
     // GL ES on X11 works through EGL (GLX cannot make ES contexts here).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::thread warm = WarmUpDriver();
+    bool up = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (warm.joinable()) warm.join();
+    if (!up) {
         error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return false;
     }
@@ -108,7 +152,7 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
     }
     SDL_GL_MakeCurrent(window_, gl_);
     // REELMATCH_FULL_REDRAW=1 draws every changed frame whole (to compare).
-    bool preserved = !std::getenv("REELMATCH_FULL_REDRAW") && PreserveBackBuffer();
+    preserved_ = !std::getenv("REELMATCH_FULL_REDRAW") && PreserveBackBuffer();
     const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glDesc_ = std::string(ver ? ver : "?") + " (" + (ren ? ren : "?") + ")";
@@ -121,12 +165,15 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 30 &&
         mode.refresh_rate <= 240)
         period_ = 1.0 / mode.refresh_rate;
+    return true;
+}
 
+bool GameWindow::StartRenderer(const std::string& assetRoot, std::string& error) {
     if (!renderer_->Init(assetRoot)) {
         error = "the renderer cannot start on " + glDesc_;
         return false;
     }
-    renderer_->SetPreservedBackBuffer(preserved);
+    renderer_->SetPreservedBackBuffer(preserved_);
     UpdateSize();
     nextFrame_ = std::chrono::steady_clock::now();
     return true;

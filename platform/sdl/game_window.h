@@ -30,6 +30,11 @@ public:
     // Opens the window and its GL context; on failure fills `error`. With an
     // engine given, the pictures of its scene decode while the window opens.
     bool Open(const WindowConfig& c, const std::string& assetRoot, std::string& error, eng::Engine* e = nullptr);
+    // Open in two halves: the window and context (which never touches the
+    // renderer, so another thread may prefetch pictures meanwhile), then the
+    // renderer on that context.
+    bool OpenWindow(const WindowConfig& c, std::string& error);
+    bool StartRenderer(const std::string& assetRoot, std::string& error);
 
     // Handles pending events. Returns false once the window is closed.
     bool Pump(eng::Engine& e);
@@ -62,7 +67,7 @@ private:
     std::string glDesc_;
     int dw_ = 1, dh_ = 1, ww_ = 1, wh_ = 1;
     bool minimized_ = false, hidden_ = false, unfocused_ = false, pauseUnfocused_ = true;
-    bool fullscreen_ = false, sdlUp_ = false;
+    bool fullscreen_ = false, sdlUp_ = false, preserved_ = false;
     double period_ = 1.0 / 60;
     std::chrono::steady_clock::time_point nextFrame_{};
 };

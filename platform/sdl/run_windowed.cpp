@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -30,21 +31,30 @@ long long MonotonicNs() {
 
 bool HaveWindow() { return true; }
 
-int RunWindowed(eng::Engine& e, const Options& o) {
+int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& prepare) {
     WindowConfig c;
     c.width = o.width;
     c.height = o.height;
     // The built-in player is no person who looks away: it plays on when the
     // window loses focus (minimising still pauses).
     c.pauseWhenUnfocused = !o.autoplay;
-    // One step before the first picture: the scene's Start calls run (and
-    // hide what starts hidden), as they do before anything is drawn.
-    e.SetScreenSize(o.width, o.height);
-    e.input().coalesceMoves = true;
-    e.Step(1.f / 60);
     GameWindow w;
+    // While this thread opens the window (SDL and the GL driver take most of
+    // the time to the first picture), the other readies the game: the store,
+    // the first scene and one step of it (its Start calls run and hide what
+    // starts hidden, as they do before anything is drawn), then its pictures
+    // start decoding. Nothing here touches the engine until it is done.
+    std::thread setup([&] {
+        prepare();
+        e.SetScreenSize(o.width, o.height);
+        e.input().coalesceMoves = true;
+        e.Step(1.f / 60);
+        w.renderer().Prefetch(e, e.assets().root());
+    });
     std::string error;
-    if (!w.Open(c, e.assets().root(), error, &e)) {
+    bool opened = w.OpenWindow(c, error);
+    setup.join();
+    if (!opened || !w.StartRenderer(e.assets().root(), error)) {
         std::fprintf(stderr, "reelmatch: %s; running headless\n", error.c_str());
         return RunHeadless(e, o);
     }
