@@ -57,22 +57,17 @@ std::string MesaDriverFile() {
     return stat(file.c_str(), &st) == 0 ? file : std::string();
 }
 
-// Loading the GL driver (with LLVM behind a software one) is a third of the
-// time to the first picture and needs nothing from SDL, so it goes on while
-// SDL connects to the display; the driver's own load later finds it loaded.
-// The handle is kept: the library stays for the program's life anyway.
-// REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to compare).
-std::thread WarmUpDriver() {
-    if (std::getenv("REELMATCH_NO_DRIVER_WARMUP")) return {};
-    std::string file = MesaDriverFile();
-    if (file.empty()) return {};
-    return std::thread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); });
-}
-
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
+
+void LoadGlDriverEarly() {
+    if (std::getenv("REELMATCH_NO_DRIVER_WARMUP")) return;
+    std::string file = MesaDriverFile();
+    // The handle is kept: the driver stays for the program's life anyway.
+    if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
 
 GameWindow::~GameWindow() {
     if (gl_) {
@@ -127,10 +122,7 @@ bool GameWindow::OpenWindow(const WindowConfig& c, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    std::thread warm = WarmUpDriver();
-    bool up = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (warm.joinable()) warm.join();
-    if (!up) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return false;
     }

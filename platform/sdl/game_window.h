@@ -21,6 +21,14 @@ struct WindowConfig {
     bool pauseWhenUnfocused = true;  // minimised or hidden always pauses
 };
 
+// Loads the GL driver library ahead of EGL, which later finds it loaded.
+// With a software driver (and LLVM behind it) that load is a third of the
+// time to the first picture and needs nothing from SDL, so the program does
+// it on another thread while SDL connects to the display. It holds the
+// loader's lock throughout, so it should start once SDL has loaded what it
+// loads itself. REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to compare).
+void LoadGlDriverEarly();
+
 class GameWindow {
 public:
     GameWindow() = default;

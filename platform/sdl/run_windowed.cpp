@@ -42,14 +42,17 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
     // While this thread opens the window (SDL and the GL driver take most of
     // the time to the first picture), the other readies the game: the store,
     // the first scene and one step of it (its Start calls run and hide what
-    // starts hidden, as they do before anything is drawn), then its pictures
-    // start decoding. Nothing here touches the engine until it is done.
+    // starts hidden, as they do before anything is drawn), its pictures start
+    // decoding, and then it loads the GL driver. Nothing here touches the
+    // engine until it is done.
     std::thread setup([&] {
         prepare();
         e.SetScreenSize(o.width, o.height);
         e.input().coalesceMoves = true;
         e.Step(1.f / 60);
         w.renderer().Prefetch(e, e.assets().root());
+        LoadGlDriverEarly();
+       
     });
     std::string error;
     bool opened = w.OpenWindow(c, error);
