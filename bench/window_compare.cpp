@@ -1,6 +1,8 @@
 // The game's window side by side with the floor (a bare SDL2 window that
 // only clears and presents): start to first drawn frame, resident memory in
-// a level, and CPU while the level waits for a tap.
+// a level, and CPU while the level waits for a tap. For scale it also shows
+// the floor drawing one textured quad (floor_window --quad): what drawing
+// anything at all adds to the floor on this machine's GL.
 //
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/window_compare
 //       --game build/reelmatch --floor build/release/bench/floor_window [--runs 7]
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
     }
     std::string store = "/tmp/reelmatch_compare_" + std::to_string(getpid()) + ".db";
     std::vector<std::string> floorArgs{floor, "--size", size, "--seconds", "60"};
+    std::vector<std::string> quadArgs = floorArgs;
+    quadArgs.push_back("--quad");
     auto gameArgs = [&](const std::string& sc, double secs) {
         std::vector<std::string> a{game, "--size", size, "--store", store, "--seed", "3", "--seconds", std::to_string(secs)};
         if (!sc.empty()) {
@@ -192,23 +196,28 @@ int main(int argc, char** argv) {
         return a;
     };
 
-    std::vector<double> fFloor, fTitle, fLevel;
+    std::vector<double> fFloor, fQuad, fTitle, fLevel;
     for (int r = 0; r < runs; ++r) {
         fFloor.push_back(FirstFrameMs(floorArgs));
+        fQuad.push_back(FirstFrameMs(quadArgs));
         fTitle.push_back(FirstFrameMs(gameArgs("", 60)));
         fLevel.push_back(FirstFrameMs(gameArgs(scene, 60)));
     }
-    double mf = Median(fFloor), mt = Median(fTitle), ml = Median(fLevel);
+    double mf = Median(fFloor), mq = Median(fQuad), mt = Median(fTitle), ml = Median(fLevel);
     std::printf("start to first frame (median of %d):\n", runs);
     std::printf("  floor             %7.1f ms\n", mf);
+    std::printf("  floor, one quad   %7.1f ms  (%.2f x floor)\n", mq, mq / mf);
     std::printf("  game, title       %7.1f ms  (%.2f x floor; target <= 1.2)\n", mt, mt / mf);
     std::printf("  game, %-10s %7.1f ms  (%.2f x floor)\n", scene.c_str(), ml, ml / mf);
 
     Steady sf = MeasureSteady(floorArgs, settle, measure);
+    Steady sq = MeasureSteady(quadArgs, settle, measure);
     Steady sg = MeasureSteady(gameArgs(scene, settle + measure + 30), settle, measure);
     std::printf("after %.0f s, over %.0f s (the level waiting for a tap):\n", settle, measure);
     std::printf("  resident memory   floor %6.1f MB   game %6.1f MB   (+%.1f MB; target <= +20)\n", sf.rssKb / 1024.0,
                 sg.rssKb / 1024.0, (sg.rssKb - sf.rssKb) / 1024.0);
+    std::printf("                    floor, one quad %6.1f MB (+%.1f MB)\n", sq.rssKb / 1024.0,
+                (sq.rssKb - sf.rssKb) / 1024.0);
     std::printf("  CPU               floor %6.1f %%    game %6.1f %%    (%.2f x floor; target <= 2)\n", sf.cpuPercent,
                 sg.cpuPercent, sf.cpuPercent > 0 ? sg.cpuPercent / sf.cpuPercent : 0.0);
     std::remove(store.c_str());

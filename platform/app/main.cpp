@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app.h"
 #include "engine/engine.h"
@@ -17,6 +20,12 @@ void EngineLog(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // glibc gives each new thread a heap of its own (up to 8 per core); the
+    // setup, decoding and driver threads would each keep megabytes that the
+    // others cannot use. Two heaps are plenty for this program's threads.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     std::string error;
     auto parsed = app::Parse(argc, argv, error);
     if (!parsed) {
