@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -44,10 +48,14 @@ ALCdevice* OpenQuietly() {
 
 class OpenAlAudio : public eng::AudioDevice {
 public:
-    OpenAlAudio(std::string root, void (*log)(const std::string&)) : root_(std::move(root)), log_(log) {
-        device_ = OpenQuietly();
+    // On `device` (the default output when null), with these context
+    // attributes.
+    OpenAlAudio(std::string root, void (*log)(const std::string&), ALCdevice* device = nullptr,
+                const ALCint* attributes = nullptr)
+        : root_(std::move(root)), log_(log) {
+        device_ = device ? device : OpenQuietly();
         if (device_) {
-            context_ = alcCreateContext(device_, nullptr);
+            context_ = alcCreateContext(device_, attributes);
             if (!context_ || !alcMakeContextCurrent(context_)) {
                 if (context_) alcDestroyContext(context_);
                 context_ = nullptr;
@@ -77,6 +85,7 @@ public:
     }
 
     bool live() const { return device_ != nullptr; }
+    ALCdevice* device() const { return device_; }
 
     int Play(const eng::AudioClip& clip, float volume, bool loop) override {
         if (!device_) return 0;
@@ -235,6 +244,32 @@ std::unique_ptr<eng::AudioDevice> MakeOpenAlAudio(const std::string& assetRoot, 
     a->Reserve();
     return a;
 }
+
+#if !defined(__EMSCRIPTEN__)
+std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot,
+                                                         void (*log)(const std::string&), int rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* d = open ? open(nullptr) : nullptr;
+    if (!d) return nullptr;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, rate, 0};
+    auto a = std::make_unique<OpenAlAudio>(assetRoot, log, d, attributes);
+    if (!a->live()) return nullptr;
+    a->Reserve();
+    return a;
+}
+
+void RenderAudio(eng::AudioDevice* device, short* out, int frames) {
+    auto* a = dynamic_cast<OpenAlAudio*>(device);
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!a || !a->live() || !render) {
+        std::fill(out, out + 2 * frames, short{0});
+        return;
+    }
+    render(a->device(), out, frames);
+}
+#endif
 
 void PauseAllAudio(eng::AudioDevice* device, bool paused) {
     if (auto* a = dynamic_cast<OpenAlAudio*>(device)) a->Pause(paused);

@@ -31,3 +31,13 @@ void PauseAllAudio(eng::AudioDevice* device, bool paused);
 void ResumeAudioAfterGesture(eng::AudioDevice* device);
 // True when `device` came from MakeOpenAlAudio and has a real output.
 bool AudioIsLive(eng::AudioDevice* device);
+
+#if !defined(__EMSCRIPTEN__)
+// The same sound on OpenAL's loopback device (ALC_SOFT_loopback): nothing
+// plays; RenderAudio mixes the next `frames` stereo 16-bit frames at `rate`
+// into `out`, so tests hear exactly what a player would. Null when the
+// OpenAL library has no loopback device.
+std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot,
+                                                         void (*log)(const std::string&), int rate);
+void RenderAudio(eng::AudioDevice* device, short* out, int frames);
+#endif
