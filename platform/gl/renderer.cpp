@@ -1367,7 +1367,8 @@ void Renderer::Prefetch(eng::Engine& e, const std::string& assetRoot) {
             m.SetTarget(*s, m.prefetched.back());
         }
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    m.prefetcher = std::thread([&m] { DecodeAll(m.root, m.prefetched); });
+    // Its own copy of the folder: Init sets m.root again while this decodes.
+    m.prefetcher = std::thread([&m, root = m.root] { DecodeAll(root, m.prefetched); });
 #else
     DecodeAll(m.root, m.prefetched);
 #endif
