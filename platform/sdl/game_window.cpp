@@ -2,14 +2,19 @@
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 
@@ -33,6 +38,46 @@ bool PreserveBackBuffer() {
     if (!eglSurfaceAttrib(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
     EGLint now = 0;
     return eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &now) && now == EGL_BUFFER_PRESERVED;
+}
+
+// True unless the EGL vendor files name another vendor before Mesa (as
+// NVIDIA's driver does): EGL tries them in the order of their file names.
+bool MesaIsFirstEglVendor() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES"); env && *env) {
+        std::string first = env;
+        first = first.substr(0, first.find(':'));
+        std::ifstream in(first);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("libEGL_mesa") != std::string::npos;
+    }
+    if (const char* env = std::getenv("__EGL_VENDOR_LIBRARY_DIRS"); env && *env) {
+        std::string list = env;
+        for (size_t at = 0; at <= list.size();) {
+            size_t end = list.find(':', at);
+            if (end == std::string::npos) end = list.size();
+            dirs.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    } else {
+        dirs = {"/etc/glvnd/egl_vendor.d", "/usr/share/glvnd/egl_vendor.d"};
+    }
+    for (auto& dir : dirs) {
+        std::vector<std::string> files;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n.size() > 5 && n.ends_with(".json")) files.push_back(n);
+            }
+            closedir(d);
+        }
+        if (files.empty()) continue;
+        std::sort(files.begin(), files.end());
+        std::ifstream in(dir + "/" + files.front());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("libEGL_mesa") != std::string::npos;
+    }
+    return true;  // no vendor files: EGL is Mesa's own
 }
 
 // The Mesa driver file EGL will load: the first folder of
@@ -63,7 +108,7 @@ double Seconds() {
 }  // namespace
 
 void LoadGlDriverEarly() {
-    if (std::getenv("REELMATCH_NO_DRIVER_WARMUP")) return;
+    if (std::getenv("REELMATCH_NO_DRIVER_WARMUP") || !MesaIsFirstEglVendor()) return;
     std::string file = MesaDriverFile();
     // The handle is kept: the driver stays for the program's life anyway.
     if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);

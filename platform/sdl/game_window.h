@@ -26,7 +26,9 @@ struct WindowConfig {
 // time to the first picture and needs nothing from SDL, so the program does
 // it on another thread while SDL connects to the display. It holds the
 // loader's lock throughout, so it should start once SDL has loaded what it
-// loads itself. REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to compare).
+// loads itself. Nothing is loaded when another EGL vendor (NVIDIA's, say)
+// comes before Mesa's. REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to
+// compare).
 void LoadGlDriverEarly();
 
 class GameWindow {
