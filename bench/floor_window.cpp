@@ -18,10 +18,12 @@
 int main(int argc, char** argv) {
     int w = 1080, h = 1920;
     double seconds = -1;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool quad = false;
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
-        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        if (a == "--quad") quad = true;
+        else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -40,8 +42,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    bool quad = false;
-    for (int i = 1; i < argc; ++i) quad = quad || std::string(argv[i]) == "--quad";
     GLuint program = 0;
     if (quad) {
         const char* vs = "attribute vec2 p; varying vec2 uv;\n"

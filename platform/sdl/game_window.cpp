@@ -40,16 +40,19 @@ bool PreserveBackBuffer() {
     return eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &now) && now == EGL_BUFFER_PRESERVED;
 }
 
+bool NamesMesa(const std::string& vendorFile) {
+    std::ifstream in(vendorFile);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find("libEGL_mesa") != std::string::npos;
+}
+
 // True unless the EGL vendor files name another vendor before Mesa (as
 // NVIDIA's driver does): EGL tries them in the order of their file names.
 bool MesaIsFirstEglVendor() {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES"); env && *env) {
         std::string first = env;
-        first = first.substr(0, first.find(':'));
-        std::ifstream in(first);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        return text.find("libEGL_mesa") != std::string::npos;
+        return NamesMesa(first.substr(0, first.find(':')));
     }
     if (const char* env = std::getenv("__EGL_VENDOR_LIBRARY_DIRS"); env && *env) {
         std::string list = env;
@@ -72,10 +75,7 @@ bool MesaIsFirstEglVendor() {
             closedir(d);
         }
         if (files.empty()) continue;
-        std::sort(files.begin(), files.end());
-        std::ifstream in(dir + "/" + files.front());
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        return text.find("libEGL_mesa") != std::string::npos;
+        return NamesMesa(dir + "/" + *std::min_element(files.begin(), files.end()));
     }
     return true;  // no vendor files: EGL is Mesa's own
 }

@@ -52,7 +52,6 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
         e.Step(1.f / 60);
         w.renderer().Prefetch(e, e.assets().root());
         LoadGlDriverEarly();
-       
     });
     std::string error;
     bool opened = w.OpenWindow(c, error);
@@ -68,7 +67,6 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
     // can take a while); REELMATCH_NO_AUDIO=1 leaves it alone (measurements, CI).
     std::unique_ptr<eng::AudioDevice> audio;
     bool wantAudio = !std::getenv("REELMATCH_NO_AUDIO");
-    e.input().coalesceMoves = true;
     bool reportFirst = std::getenv("REELMATCH_REPORT_FIRST_FRAME") != nullptr;
     bool first = true, wasPaused = false;
     bool stats = std::getenv("REELMATCH_RENDER_STATS") != nullptr;
