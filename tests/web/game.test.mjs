@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  BASE, ask, buttonNamed, findObject, launch, logLines, objects, openGame, phoneContext, reload, tap,
+  BASE, ask, buttonNamed, findObject, findStill, launch, logLines, objects, openGame, phoneContext, reload, tap,
   waitLog, waitScene, waitUntil,
 } from "./harness.mjs";
 
@@ -56,10 +56,10 @@ async function titleToMap(page) {
 async function mapToLevel(page) {
   await tap(page, await findObject(page, "level marker 1", (o) => o.name === "levelmarker1" && o.area === "on"));
   // The description panel opens with its own play button.
-  const play = await findObject(page, "the description's play button",
-    (o) => buttonNamed("play")(o) && o.y > 0 && o.y < 844 && o.x > 0 && o.x < 390);
-  await page.waitForTimeout(600);  // the panel slides in; tap where it stands
-  await tap(page, (await objects(page)).find((o) => o.name === play.name && o.area === "on") || play);
+  // The description panel slides in with its own play button: tap it once it has come to rest.
+  const play = await findStill(page, "the description's play button",
+    (o) => buttonNamed("play")(o) && o.y > 0 && o.y < 844 && o.x > 0 && o.x < 390, { timeout: 20000 });
+  await tap(page, play);
   await waitScene(page, "casino_level_1", { timeout: 20000 });
 }
 

@@ -90,6 +90,19 @@ export async function findObject(page, label, pick, opts) {
   return waitUntil(page, label, async () => (await objects(page)).find(pick), opts);
 }
 
+// Like findObject, but waits until the object has stopped moving: the same place on two samples
+// that lie at least two game frames apart (a slow machine draws fewer frames, not shorter tweens).
+export async function findStill(page, label, pick, opts) {
+  let last = null;
+  return waitUntil(page, `${label} at rest`, async () => {
+    const [o, frame] = await Promise.all([objects(page).then((l) => l.find(pick)), ask(page, "state").then((s) => s.frame)]);
+    if (!o) { last = null; return null; }
+    const still = last && frame >= last.frame + 2 && Math.abs(o.x - last.o.x) < 0.5 && Math.abs(o.y - last.o.y) < 0.5;
+    if (!last || frame >= last.frame + 2) last = { o, frame };
+    return still ? o : null;
+  }, opts);
+}
+
 export async function tap(page, obj) {
   await page.touchscreen.tap(obj.x, obj.y);
 }
