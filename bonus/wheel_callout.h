@@ -18,7 +18,15 @@ public:
     void LateUpdate() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(wheel); }
 
+    // GCC 12 wrongly warns that joining a literal and a string may overlap (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     static std::string TextFor(int value) { return "x" + std::to_string(value) + "!"; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 private:
     static constexpr float kPopFrom = 0.5f;

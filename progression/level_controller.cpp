@@ -41,7 +41,15 @@ void LevelController::PlaceLevel2Marker() {
     // The locked look of level 2's spot, if the scene has one, makes way.
     if (auto* locked = scene().Find("lockedspot2")) scene().Destroy(*locked);
     auto& marker = scene().Instantiate(*levelmarker, kLevel2Marker, nullptr, "levelmarker2");
+    // GCC 12 wrongly warns that assigning a literal to a string may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (auto* text = marker.GetInChildren<eng::TextMesh>(true)) text->text = "2";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 eng::Routine LevelController::SetCoinsAndMove() {

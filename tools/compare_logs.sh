@@ -54,7 +54,7 @@ build_rev() {
   fi
   if [ ! -x "$dir/src/build/reelmatch" ]; then
     echo "building $rev ($id) in $dir/src" >&2
-    (cd "$dir/src" && cmake --preset release -DBUILD_TESTING=OFF >"$dir/build.log" 2>&1 &&
+    (cd "$dir/src" && cmake --preset release -DBUILD_TESTING=OFF -DREELMATCH_WERROR=OFF >"$dir/build.log" 2>&1 &&
       cmake --build --preset release -j "$jobs" --target reelmatch >>"$dir/build.log" 2>&1) ||
       { echo "build of $rev failed; see $dir/build.log" >&2; exit 2; }
   fi

@@ -104,7 +104,15 @@ std::string DefaultStorePath() {
     else if (const char* h = std::getenv("HOME"); h && *h)
         base = std::string(h) + "/.local/share";
     else
+        // GCC 12 wrongly warns that joining two strings may overlap (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         base = ".";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return base + "/reelmatch/progress.db";
 }
 

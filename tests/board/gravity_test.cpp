@@ -116,7 +116,9 @@ TEST(Gravity, SilentModeSettlesAtOnce) {
             EXPECT_EQ(t->name, "slot_" + std::to_string(r) + "_" + std::to_string(c));
             EXPECT_EQ(t->Get<game::SlotTracker>()->myindexyis, r);
             EXPECT_NEAR(t->position().y, 3.5f - r, 1e-4f);
-            if (!before.count(t)) EXPECT_FLOAT_EQ(t->position().z, 1);  // new tiles at depth 1
+            if (!before.count(t)) {
+                EXPECT_FLOAT_EQ(t->position().z, 1);  // new tiles at depth 1
+            }
             // The pass that finds the board settled shows it.
             EXPECT_TRUE(t->Get<eng::SpriteRenderer>()->visible);
         }

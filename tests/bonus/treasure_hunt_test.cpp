@@ -151,7 +151,9 @@ TEST_F(HuntTest, BoxesNotPickedStayOnShowAsOpenedChestsUnderTheirValues) {
         // The picked box opens its own cover; the others lose theirs and an
         // opened chest stands in for them, behind their value.
         EXPECT_EQ(opened(i)->visible, i != 3) << i;
-        if (i != 3) EXPECT_LT(Box(i).Label()->gameObject().position().z, opened(i)->gameObject().position().z) << i;
+        if (i != 3) {
+            EXPECT_LT(Box(i).Label()->gameObject().position().z, opened(i)->gameObject().position().z) << i;
+        }
     }
     Clear();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(opened(i)->visible) << i;

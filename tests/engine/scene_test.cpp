@@ -39,7 +39,15 @@ TEST(Scene, CallsComeInTheDocumentedOrder) {
     e.RegisterScene("s", [&](eng::Scene& s) {
         auto& r = s.Create("a").Add<Recorder>();
         r.out = &calls;
+        // GCC 12 wrongly warns that assigning a literal to a string may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         r.id = "a";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     });
     e.LoadSceneNow("s");
     e.Step(kStep);
@@ -84,7 +92,15 @@ TEST(Scene, RemovalAndLoadTakeEffectAtTheEndOfTheFrame) {
         ++built;
         auto& k = s.Create("keep");
         s.DontDestroyOnLoad(k);
+        // GCC 12 wrongly warns that assigning a literal to a string may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         s.Create("gone").tag = "T";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     });
     e.RegisterScene("two", [&](eng::Scene& s) { s.Create("fresh"); });
     e.LoadSceneNow("one");

@@ -127,9 +127,13 @@ TEST(ReelSpin, ReelsStopInOrderAndOnlyThenThePassStarts) {
         L.Step();
         for (int k = 0; k < 3; ++k) {
             if (*done[k] && stopped[k] == 0) stopped[k] = L.e.time() - pressed;
-            if (!*done[k]) EXPECT_FALSE(L.Cell(3, 3 + k)->Get<eng::SpriteRenderer>()->visible);
+            if (!*done[k]) {
+                EXPECT_FALSE(L.Cell(3, 3 + k)->Get<eng::SpriteRenderer>()->visible);
+            }
         }
-        if (!L.spinner->donereel3) EXPECT_EQ(L.e.log().Count("Matching"), passesBefore);
+        if (!L.spinner->donereel3) {
+            EXPECT_EQ(L.e.log().Count("Matching"), passesBefore);
+        }
     }
     float speed = static_cast<float>(L.spinner->speed);
     for (int k = 0; k < 3; ++k) {

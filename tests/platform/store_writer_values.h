@@ -10,6 +10,12 @@ namespace store_writer {
 constexpr int kKeys = 6;
 constexpr const char* kRoundKey = "round";
 
+// GCC 12 wrongly warns that joining a literal and a string may overlap (its
+// bug 105329), in the three functions below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 inline std::string IntKey(int i) { return "n" + std::to_string(i); }
 inline std::string TextKey(int i) { return "s" + std::to_string(i); }
 
@@ -22,5 +28,8 @@ inline std::string TextValue(int round, int i) {
     v.append(static_cast<size_t>((round * 997 + i * 1499) % 60000), static_cast<char>('a' + i));
     return v;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace store_writer
