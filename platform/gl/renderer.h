@@ -1,14 +1,12 @@
 // The game's renderer: OpenGL ES 2 with GLSL ES 1.00 shaders, shared by the
-// desktop window and the web build. It only calls <GLES2/gl2.h>; the front
-// end makes a context current, calls Init once, then Draw every frame.
+// desktop window and the web build. The front end makes a context current,
+// calls Init once, then Draw every frame.
 //
-// What it draws, from the engine's current scene:
-//   - world: every active SpriteRenderer, TextMesh and ParticleSystem, far
-//     (larger z) to near, then sortingOrder, then creation order;
-//   - UI: objects with a UIRect (UIImage, TextLabel) after the world, in
-//     creation order.
-// Sprites come from 2048 x 2048 atlas pages packed at load time; text is
-// baked with stb_truetype at the pixel size it is shown at.
+// Its parts: the scene walk builds a draw list without GL
+// (draw_list_builder.h: order, clipping, batching), from pictures in atlas
+// pages (atlas.h, decoded by image_decode.h) and glyphs (glyph_cache.h,
+// text_layout.h); frame_diff.h finds what changed; gl_device.h is the only
+// part that calls GL.
 //
 // Frames that would look exactly like the previous one are not drawn again:
 // Draw then leaves the back buffer alone and drewLastFrame() is false, so a
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "gl/draw_list_builder.h"
 
 namespace gfx {
 
@@ -56,12 +55,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The world rectangle a camera shows on a pixel surface (what the renderer
-// draws; also what tests check the camera fit against).
-struct ViewRect {
-    float left, right, bottom, top;
-};
-ViewRect CameraView(const eng::Camera& cam, int pixelWidth, int pixelHeight);
 
 }  // namespace gfx

@@ -1,0 +1,36 @@
+// The only part of the renderer that calls GL: the shader program (GLSL ES
+// 1.00, shared by the desktop window and WebGL), the textures the atlas and
+// the glyph cache fill, and drawing a draw list.
+#pragma once
+
+#include <vector>
+
+#include "draw_list.h"
+#include "textures.h"
+
+namespace gfx {
+
+class GlDevice : public Textures {
+public:
+    ~GlDevice() override;
+    // After a GL context is current. Compile and link errors go to `log`.
+    bool Init(RenderLog& log);
+    bool ready() const { return program_ != 0; }
+
+    TexId Create(int w, int h) override;
+    void Resize(TexId tex, int w, int h) override;
+    void Upload(TexId tex, int x, int y, int w, int h, const unsigned char* rgba) override;
+    void Destroy(TexId tex) override;
+
+    // Draws the list (only inside `damage` when given). Returns the number
+    // of draw calls.
+    int Render(const DrawList& list, const Clip* damage);
+    // The back buffer as RGBA rows, top row first, alpha 255.
+    bool ReadPixels(int w, int h, std::vector<unsigned char>& rgba);
+
+private:
+    unsigned program_ = 0, vbo_ = 0;
+    int uScale_ = -1, uTex_ = -1;
+};
+
+}  // namespace gfx
