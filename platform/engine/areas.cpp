@@ -20,18 +20,17 @@ std::vector<Vec2> PolygonArea::LocalPoints() const {
     return out;
 }
 
-float Area::LocalBound() const {
-    if (IsCircle()) return offset.Length() + LocalRadius();
+namespace {
+
+float BoundOf(const std::vector<Vec2>& pts) {
     float r = 0;
-    for (auto p : LocalPoints()) r = std::max(r, p.Length());
+    for (auto p : pts) r = std::max(r, p.Length());
     return r;
 }
 
-float Area::LocalExtent() const {
-    if (IsCircle()) return 2 * LocalRadius();
-    auto pts = LocalPoints();
+// Minimum over edge directions of the outline's width across that edge.
+float ExtentOf(const std::vector<Vec2>& pts) {
     if (pts.size() < 3) return 0;
-    // Minimum over edge directions of the outline's width across that edge.
     float best = 1e30f;
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec2 e = pts[(i + 1) % pts.size()] - pts[i];
@@ -46,6 +45,68 @@ float Area::LocalExtent() const {
         best = std::min(best, hi - lo);
     }
     return best;
+}
+
+using Corners = std::array<uint16_t, 3>;
+std::vector<Corners> TriangulateIndices(const std::vector<Vec2>& poly);
+
+}  // namespace
+
+float Area::LocalBound() const {
+    if (IsCircle()) return offset.Length() + LocalRadius();
+    return BoundOf(LocalPoints());
+}
+
+float Area::LocalExtent() const {
+    if (IsCircle()) return 2 * LocalRadius();
+    return ExtentOf(LocalPoints());
+}
+
+void Area::OutlineKey(std::vector<Vec2>& out) const {
+    out.clear();
+    if (IsCircle()) {
+        out.push_back(offset);
+        out.push_back({LocalRadius(), 0});
+    } else {
+        out = LocalPoints();
+    }
+}
+
+void BoxArea::OutlineKey(std::vector<Vec2>& out) const {
+    Vec2 h = size * 0.5f;
+    out.assign({offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}});
+}
+
+void PolygonArea::OutlineKey(std::vector<Vec2>& out) const {
+    out.clear();
+    for (auto p : points) out.push_back(p + offset);
+}
+
+const Area::Outline& Area::LocalOutline() const {
+    OutlineKey(key_);
+    if (haveOutline_ && key_ == outline_.points) return outline_;
+    haveOutline_ = true;
+    static uint64_t versions = 0;
+    outline_.version = ++versions;
+    outline_.points = key_;
+    outline_.triangles.clear();
+    outline_.mirrored.clear();
+    if (IsCircle()) {
+        outline_.bound = LocalBound();
+        outline_.extent = LocalExtent();
+        return outline_;
+    }
+    outline_.bound = BoundOf(key_);
+    outline_.extent = ExtentOf(key_);
+    if (key_.size() <= 0xffff) {
+        outline_.triangles = TriangulateIndices(key_);
+        // Under a mirroring transform the outline's winding turns: its
+        // triangles are those of the mirror image.
+        std::vector<Vec2> mirror = key_;
+        for (auto& p : mirror) p.x = -p.x;
+        outline_.mirrored = TriangulateIndices(mirror);
+    }
+    return outline_;
 }
 
 Shape ShapeOf(const Area& a, const Affine& m) {
@@ -81,20 +142,25 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return (p - (a + ab * t)).Length();
 }
 
-// Splits a simple polygon (either winding, convex or not) into triangles.
-std::vector<std::array<Vec2, 3>> Triangulate(const std::vector<Vec2>& poly) {
-    std::vector<std::array<Vec2, 3>> out;
+// Splits a simple polygon (either winding, convex or not) into triangles,
+// given as indices of its corners.
+std::vector<Corners> TriangulateIndices(const std::vector<Vec2>& poly) {
+    std::vector<Corners> out;
     size_t n = poly.size();
     if (n < 3) return out;
     float area = 0;
     for (size_t i = 0, j = n - 1; i < n; j = i++) area += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
     std::vector<size_t> idx(n);
     for (size_t i = 0; i < n; ++i) idx[i] = area >= 0 ? i : n - 1 - i;  // counter-clockwise
+    auto corners = [](size_t a, size_t b, size_t c) {
+        return Corners{static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)};
+    };
     size_t guard = 0;
     while (idx.size() > 3 && guard++ < n * n) {
         bool cut = false;
         for (size_t k = 0; k < idx.size(); ++k) {
-            Vec2 a = poly[idx[(k + idx.size() - 1) % idx.size()]], b = poly[idx[k]], c = poly[idx[(k + 1) % idx.size()]];
+            size_t ia = idx[(k + idx.size() - 1) % idx.size()], ib = idx[k], ic = idx[(k + 1) % idx.size()];
+            Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
             if (Cross(a, b, c) <= 1e-9f) continue;  // reflex or flat corner
             bool empty = true;
             for (size_t m = 0; m < idx.size() && empty; ++m) {
@@ -103,7 +169,7 @@ std::vector<std::array<Vec2, 3>> Triangulate(const std::vector<Vec2>& poly) {
                 if (Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0) empty = false;
             }
             if (!empty) continue;
-            out.push_back({a, b, c});
+            out.push_back(corners(ia, ib, ic));
             idx.erase(idx.begin() + static_cast<long>(k));
             cut = true;
             break;
@@ -111,10 +177,18 @@ std::vector<std::array<Vec2, 3>> Triangulate(const std::vector<Vec2>& poly) {
         if (!cut) break;  // degenerate outline: fall back to a fan below
     }
     if (idx.size() == 3) {
-        out.push_back({poly[idx[0]], poly[idx[1]], poly[idx[2]]});
+        out.push_back(corners(idx[0], idx[1], idx[2]));
     } else if (idx.size() > 3) {
-        for (size_t k = 1; k + 1 < idx.size(); ++k) out.push_back({poly[idx[0]], poly[idx[k]], poly[idx[k + 1]]});
+        for (size_t k = 1; k + 1 < idx.size(); ++k) out.push_back(corners(idx[0], idx[k], idx[k + 1]));
     }
+    return out;
+}
+
+using Triangle = std::array<Vec2, 3>;
+
+std::vector<Triangle> Triangulate(const std::vector<Vec2>& poly) {
+    std::vector<Triangle> out;
+    for (auto& t : TriangulateIndices(poly)) out.push_back({poly[t[0]], poly[t[1]], poly[t[2]]});
     return out;
 }
 
@@ -194,17 +268,92 @@ namespace {
 struct Entry {
     Area* area;
     GameObject* obj;
+    const Area::Outline* outline;
     Vec2 pos0, pos1, scale0, scale1;
     float rot0, rot1;
     float bound;   // world radius around the object's origin
     float extent;  // smallest width of the area in world units
     float motion;  // how far any point of the area may move this frame
+    bool settled;  // at rest this frame and the one before, in play and unchanged since
 };
 
 Affine PoseAt(const Entry& e, float t) {
     Vec2 p = e.pos0 + (e.pos1 - e.pos0) * t;
     Vec2 s = e.scale0 + (e.scale1 - e.scale0) * t;
     return Affine::Make({p.x, p.y, 0}, Lerp(e.rot0, e.rot1, t), {s.x, s.y, 1});
+}
+
+// An area's shape at one pose: a circle, or the triangles of its outline
+// (the outline's own triangles carried over by the transform).
+struct Placed {
+    bool circle = false;
+    Vec2 center;
+    float radius = 0;
+    std::vector<Vec2> points;
+    std::vector<Triangle> triangles;
+};
+
+void Place(const Entry& e, const Affine& m, Placed& out) {
+    const Area::Outline& o = *e.outline;
+    out.triangles.clear();
+    if (e.area->IsCircle()) {
+        out.circle = true;
+        out.center = m.Apply(o.points[0]);
+        float sx = std::sqrt(m.a * m.a + m.c * m.c), sy = std::sqrt(m.b * m.b + m.d * m.d);
+        out.radius = o.points[1].x * std::max(sx, sy);
+        return;
+    }
+    out.circle = false;
+    out.points.clear();
+    for (auto p : o.points) out.points.push_back(m.Apply(p));
+    float det = m.a * m.d - m.b * m.c;
+    if (std::fabs(det) < 1e-4f || o.points.size() > 0xffff) {
+        // Squashed nearly flat: its corners may meet, so cut the placed outline itself.
+        out.triangles = Triangulate(out.points);
+        return;
+    }
+    for (auto& t : det > 0 ? o.triangles : o.mirrored)
+        out.triangles.push_back({out.points[t[0]], out.points[t[1]], out.points[t[2]]});
+}
+
+bool Overlaps(const Placed& a, const Placed& b) {
+    if (a.circle && b.circle) return (a.center - b.center).Length() < a.radius + b.radius - 1e-5f;
+    if (a.circle || b.circle) {
+        const Placed& c = a.circle ? a : b;
+        for (auto& t : (a.circle ? b : a).triangles)
+            if (CircleTriangle(c.center, c.radius, t)) return true;
+        return false;
+    }
+    for (auto& x : a.triangles)
+        for (auto& y : b.triangles)
+            if (TrianglesOverlap(x, y)) return true;
+    return false;
+}
+
+// Pairs of entries whose bounding circles, grown by their motion, may meet:
+// a sweep along x. Every pair the exact test would keep is among them.
+void CandidatePairs(const std::vector<Entry>& live, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    struct Span { float lo, hi; uint32_t i; };
+    std::vector<Span> spans;
+    std::vector<uint32_t> wild;  // positions that are not numbers: paired with everything
+    spans.reserve(live.size());
+    for (uint32_t i = 0; i < live.size(); ++i) {
+        const Entry& e = live[i];
+        float r = e.bound + e.motion;
+        float lo = e.pos1.x - r, hi = e.pos1.x + r;
+        if (std::isfinite(lo) && std::isfinite(hi)) spans.push_back({lo, hi, i});
+        else wild.push_back(i);
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.i < b.i); });
+    auto add = [&](uint32_t a, uint32_t b) { out.emplace_back(std::min(a, b), std::max(a, b)); };
+    for (size_t k = 0; k < spans.size(); ++k) {
+        // Slack well above the rounding of the exact test's distance.
+        float slack = 1e-2f + 1e-4f * (std::fabs(spans[k].hi) + std::fabs(spans[k].lo));
+        for (size_t m = k + 1; m < spans.size() && spans[m].lo <= spans[k].hi + slack; ++m) add(spans[k].i, spans[m].i);
+    }
+    for (size_t k = 0; k < wild.size(); ++k)
+        for (uint32_t j = 0; j < live.size(); ++j)
+            if (j != wild[k] && (!std::count(wild.begin(), wild.begin() + static_cast<long>(k), j))) add(wild[k], j);
 }
 
 }  // namespace
@@ -217,72 +366,123 @@ void ContactSystem::Forget(uint64_t uid) {
 }
 
 void ContactSystem::Step(Scene& scene) {
+    ++steps_;
     std::vector<Entry> live;
     for (auto& o : scene.objects()) {
         if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        bool posed = false;
+        Pose now{};
         for (auto& c : o->components()) {
             auto* a = dynamic_cast<Area*>(c.get());
             if (!a) continue;
-            Vec3 wp = o->position();
-            Vec3 ws = o->lossyScale();
-            Pose now{{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}};
-            auto it = prev_.find(a->uid());
-            Pose before = it != prev_.end() ? it->second : now;
-            prev_[a->uid()] = now;
+            if (!posed) {
+                Vec3 wp = o->position();
+                Vec3 ws = o->lossyScale();
+                now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0};
+                posed = true;
+            }
+            const Area::Outline& outline = a->LocalOutline();
+            auto [it, fresh] = prev_.try_emplace(a->uid(), now);
+            Pose& last = it->second;
+            // An area that was not in play last frame is placed where it is
+            // now: whatever moved it meanwhile was not a motion.
+            bool wasInPlay = !fresh && last.inPlay + 1 == steps_;
+            Pose before = wasInPlay ? last : now;
+            bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
+            bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
+            last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
             if (!a->enabled) continue;
-            Entry e{a, o.get(), before.pos, now.pos, before.scale, now.scale, before.rot, now.rot, 0, 0, 0};
+            last.inPlay = steps_;
+            last.stillAt = still ? steps_ : 0;
+            last.outline = outline.version;
+            Entry e{a, o.get(), &outline, before.pos, now.pos, before.scale, now.scale, before.rot, now.rot,
+                    0, 0, 0, settled};
             float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
                                  std::fabs(before.scale.y)});
-            e.bound = a->LocalBound() * sc;
+            e.bound = outline.bound * sc;
             float smin = std::min({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
                                    std::fabs(before.scale.y)});
-            e.extent = a->LocalExtent() * smin;
+            e.extent = outline.extent * smin;
             float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
             float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
-            e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * a->LocalBound();
+            e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
             live.push_back(e);
         }
     }
 
-    struct Begin { float when; size_t i, j; };
+    struct Begin { float when; uint32_t i, j; };
     std::vector<Begin> begins;
     std::vector<std::pair<uint64_t, uint64_t>> next;
     auto wasOverlapping = [&](uint64_t a, uint64_t b) {
         std::pair<uint64_t, uint64_t> key{std::min(a, b), std::max(a, b)};
-        return std::find(overlapping_.begin(), overlapping_.end(), key) != overlapping_.end();
+        return std::binary_search(overlapping_.begin(), overlapping_.end(), key);
     };
 
-    for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            const Entry &A = live[i], &B = live[j];
-            if (A.obj == B.obj) continue;
-            // Quick reject: the two bounding circles never meet this frame.
-            float reach = A.bound + B.bound + A.motion + B.motion;
-            Vec2 d0 = A.pos1 - B.pos1;
-            if (d0.Length() > reach + 1e-3f) continue;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    CandidatePairs(live, pairs);
+    // Each area's shape at the end of the frame, made when first needed.
+    std::vector<Placed> atEnd(live.size());
+    std::vector<char> placedAtEnd(live.size(), 0);
+    auto endShape = [&](uint32_t i) -> const Placed& {
+        if (!placedAtEnd[i]) Place(live[i], PoseAt(live[i], 1.f), atEnd[i]), placedAtEnd[i] = 1;
+        return atEnd[i];
+    };
+    Placed sa, sb;
+
+    for (const auto& pair : pairs) {
+        const uint32_t i = pair.first, j = pair.second;
+        const Entry &A = live[i], &B = live[j];
+        if (A.obj == B.obj) continue;
+        // Quick reject: the two bounding circles never meet this frame.
+        float reach = A.bound + B.bound + A.motion + B.motion;
+        Vec2 d0 = A.pos1 - B.pos1;
+        if (d0.Length() > reach + 1e-3f) continue;
+        bool was = wasOverlapping(A.area->uid(), B.area->uid());
+        bool nowOver = false;
+        float firstHit = -1;
+        if (A.settled && B.settled) {
+            // Both lie exactly where they lay when this pair was last tested.
+            nowOver = was;
+        } else {
             // Sample often enough that no step moves either area by more than
             // half the thinner of the two.
             float step = std::max(0.005f, 0.5f * std::min(A.extent, B.extent));
             int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
-            bool was = wasOverlapping(A.area->uid(), B.area->uid());
-            bool nowOver = false;
-            float firstHit = -1;
-            for (int k = 1; k <= n; ++k) {
+            float apart = (A.bound + B.bound) * 1.0001f + 1e-4f;
+            auto overAt = [&](int k) {
                 float t = static_cast<float>(k) / n;
-                bool over = Overlaps(ShapeOf(*A.area, PoseAt(A, t)), ShapeOf(*B.area, PoseAt(B, t)));
-                if (over && firstHit < 0) firstHit = t;
-                if (k == n) nowOver = over;
+                if (k == n) return Overlaps(endShape(i), endShape(j));
+                // Bounding circles apart at this sample: the shapes are too.
+                Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
+                if ((pa - pb).Length() > apart) return false;
+                Place(A, PoseAt(A, t), sa);
+                Place(B, PoseAt(B, t), sb);
+                return Overlaps(sa, sb);
+            };
+            if (was) {
+                nowOver = overAt(n);  // a contact already under way: only where it ends matters
+            } else {
+                for (int k = 1; k <= n; ++k)
+                    if (overAt(k)) {
+                        firstHit = static_cast<float>(k) / n;
+                        nowOver = k == n || overAt(n);
+                        break;
+                    }
             }
-            if (nowOver) {
-                uint64_t ua = A.area->uid(), ub = B.area->uid();
-                next.emplace_back(std::min(ua, ub), std::max(ua, ub));
-            }
-            if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});
         }
+        if (nowOver) {
+            uint64_t ua = A.area->uid(), ub = B.area->uid();
+            next.emplace_back(std::min(ua, ub), std::max(ua, ub));
+        }
+        if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});
     }
+    std::sort(next.begin(), next.end());
     overlapping_ = std::move(next);
 
-    std::stable_sort(begins.begin(), begins.end(), [](auto& a, auto& b) { return a.when < b.when; });
+    // In the order they began, pairs that began together in the order of the scene.
+    std::sort(begins.begin(), begins.end(), [](auto& a, auto& b) {
+        return a.when < b.when || (a.when == b.when && (a.i < b.i || (a.i == b.i && a.j < b.j)));
+    });
     for (auto& b : begins) {
         Entry &A = live[b.i], &B = live[b.j];
         if (A.obj->IsDestroyed() || B.obj->IsDestroyed()) continue;

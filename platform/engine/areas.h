@@ -2,9 +2,14 @@
 // object's local space. Enabled areas that start to overlap report a contact
 // to the components of both objects; a press picks the enabled area under
 // the pointer nearest the camera. Moving areas are swept between frames so
-// none passes through another unseen.
+// none passes through another unseen; an area that was not in play the frame
+// before (its object inactive or the area disabled) is placed where it is,
+// not swept from where it last was.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "object.h"
@@ -24,6 +29,27 @@ public:
     // Smallest width of the area (its thinnest direction), local units.
     float LocalExtent() const;
     bool Contains(Vec2 world) const;
+
+    // The outline in local space with its triangles, made again only when
+    // the outline changes (the contact system reads it every frame).
+    struct Outline {
+        std::vector<Vec2> points;                          // LocalPoints(), or {offset, {radius, 0}} for a circle
+        std::vector<std::array<uint16_t, 3>> triangles;     // corners, by index into points
+        std::vector<std::array<uint16_t, 3>> mirrored;      // the same for a mirroring transform
+        float bound = 0, extent = 0;
+        uint64_t version = 0;  // new whenever the outline changed
+    };
+    const Outline& LocalOutline() const;
+
+protected:
+    // The outline's defining points (what LocalPoints gives; a circle's
+    // offset and radius), written into `out`.
+    virtual void OutlineKey(std::vector<Vec2>& out) const;
+
+private:
+    mutable Outline outline_;
+    mutable std::vector<Vec2> key_;
+    mutable bool haveOutline_ = false;
 };
 
 class BoxArea : public Area {
@@ -31,6 +57,9 @@ public:
     Vec2 size{1, 1};
     std::vector<Vec2> LocalPoints() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxArea>(*this); }
+
+protected:
+    void OutlineKey(std::vector<Vec2>& out) const override;
 };
 
 class CircleArea : public Area {
@@ -46,6 +75,9 @@ public:
     std::vector<Vec2> points;
     std::vector<Vec2> LocalPoints() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<PolygonArea>(*this); }
+
+protected:
+    void OutlineKey(std::vector<Vec2>& out) const override;
 };
 
 // An area's shape placed with a given transform.
@@ -67,9 +99,17 @@ public:
     void Clear() { prev_.clear(), overlapping_.clear(); }
 
 private:
-    struct Pose { Vec2 pos; float rot; Vec2 scale; };
+    struct Pose {
+        Vec2 pos;
+        float rot;
+        Vec2 scale;
+        uint64_t inPlay = 0;   // the last step in which the area was enabled on an active object
+        uint64_t stillAt = 0;  // the last step in play in which it did not move
+        uint64_t outline = 0;  // the version of its outline then
+    };
     std::unordered_map<uint64_t, Pose> prev_;
-    std::vector<std::pair<uint64_t, uint64_t>> overlapping_;
+    std::vector<std::pair<uint64_t, uint64_t>> overlapping_;  // sorted
+    uint64_t steps_ = 0;
 };
 
 // The enabled area under a world point, nearest the camera (then the most

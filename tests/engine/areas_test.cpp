@@ -131,6 +131,52 @@ TEST_F(AreaTest, ATurningWheelReportsEverySegmentItSweepsInOrder) {
     EXPECT_EQ(rec.hits, (std::vector<std::string>{"seg0", "seg1", "seg2", "seg3", "seg4"}));
 }
 
+TEST_F(AreaTest, AnAreaPlacedWhileOutOfPlayIsNotSweptFromWhereItWas) {
+    // A wall between the old and the new place of a mover that is out of
+    // play (object inactive, or area disabled) while it is put elsewhere.
+    auto& wall = BoxObj("wall", {0, 0, 0}, {0.1f, 4});
+    auto& target = BoxObj("target", {5, 0, 0}, {1, 1});
+    auto& hidden = BoxObj("hidden", {-5, 0, 0}, {0.5f, 0.5f});
+    auto& off = BoxObj("off", {-5, 1, 0}, {0.5f, 0.5f});
+    engine.Step(kStep);
+    hidden.SetActive(false);
+    off.Get<eng::BoxArea>()->enabled = false;
+    engine.Step(kStep);
+    hidden.localPosition = {5, 0, 0};
+    off.localPosition = {5, 0.5f, 0};
+    hidden.SetActive(true);
+    off.Get<eng::BoxArea>()->enabled = true;
+    engine.Step(kStep);
+    EXPECT_TRUE(wall.Get<Counter>()->hits.empty());
+    EXPECT_EQ(target.Get<Counter>()->hits, (std::vector<std::string>{"hidden", "off"}));
+    // Once in play, a move is swept again.
+    hidden.localPosition = {-5, 0, 0};
+    engine.Step(kStep);
+    EXPECT_EQ(wall.Get<Counter>()->hits, (std::vector<std::string>{"hidden"}));
+}
+
+TEST_F(AreaTest, AChangedOutlineAndAMirroredObjectAreSeen) {
+    auto& a = BoxObj("a", {0, 0, 0}, {1, 1});
+    auto& b = BoxObj("b", {2, 0, 0}, {1, 1});
+    Steps(3);
+    EXPECT_TRUE(a.Get<Counter>()->hits.empty());
+    b.Get<eng::BoxArea>()->size = {3.5f, 1};  // grows over a, without moving
+    Steps(2);
+    EXPECT_EQ(a.Get<Counter>()->hits, (std::vector<std::string>{"b"}));
+
+    // A concave "L" seen through a mirror: its notch stays empty.
+    auto& l = s.Create("L");
+    l.localPosition = {0, 10, 0};
+    l.localScale = {-1, 1, 1};
+    l.Add<eng::PolygonArea>().points = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    l.Add<Counter>();
+    auto& inNotch = BoxObj("inNotch", {-2.5f, 12.5f, 0}, {0.4f, 0.4f});
+    auto& onArm = BoxObj("onArm", {-2.5f, 10.5f, 0}, {0.4f, 0.4f});
+    Steps(2);
+    EXPECT_TRUE(inNotch.Get<Counter>()->hits.empty());
+    EXPECT_EQ(onArm.Get<Counter>()->hits, (std::vector<std::string>{"L"}));
+}
+
 TEST_F(AreaTest, PressPicksTheEnabledAreaNearestTheCamera) {
     auto& back = BoxObj("back", {0, 0, 1}, {2, 2});
     auto& front = BoxObj("front", {0, 0, -5}, {2, 2});
