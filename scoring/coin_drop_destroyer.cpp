@@ -1,5 +1,7 @@
 #include "scoring/coin_drop_destroyer.h"
 
+#include "scoring/score_tracker.h"
+
 namespace game {
 
 eng::Vec3 CoinDropDestroyer::HopTarget(float x, float distance) {
@@ -17,6 +19,14 @@ void CoinDropDestroyer::Start() {
     auto seq = eng::MakeSequence(gameObject());
     seq->Join(eng::Jump(gameObject(), HopTarget(gameObject().position().x, hop), height, 1, hopTime));
     seq->Append(eng::MoveBy(gameObject(), {0, -10, 0}, sinkTime));
+    // A coin that fell past the collector (a board wider than the tray)
+    // still counts when its fall ends; the level end waits for every coin.
+    // (The sequence also ends when its coin is gone: then nothing is left to count.)
+    seq->OnComplete([coin = gameObject().weak()] {
+        auto o = coin.lock();
+        if (!o || o->IsDestroyed()) return;
+        if (auto* tracker = o->scene().FindComponent<ScoreTracker>()) tracker->Collect(*o);
+    });
 }
 
 }  // namespace game

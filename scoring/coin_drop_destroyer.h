@@ -1,6 +1,6 @@
 // A falling coin: hops once towards the centre line, landing at y = 0, then
 // sinks ten units through the coin collector, which counts `myvalue` and
-// removes it.
+// removes it. A coin the collector missed is counted at the end of its fall.
 #pragma once
 
 #include "engine/engine.h"

@@ -40,7 +40,13 @@ void ScoreTracker::OnContactBegin(eng::Area&, eng::Area& other) {
     // trigger area may sit on a child behind the tiles).
     eng::GameObject* coin = &other.gameObject();
     if (coin->tag != "Coin" && coin->parent() && coin->parent()->tag == "Coin") coin = coin->parent();
-    if (coin->tag != "Coin" || coin->IsDestroyed()) return;
+    if (coin->tag != "Coin") return;
+    Collect(*coin);
+}
+
+void ScoreTracker::Collect(eng::GameObject& coinObject) {
+    eng::GameObject* coin = &coinObject;
+    if (coin->IsDestroyed()) return;
     auto* c = coin->Get<CoinDropDestroyer>();
     int v = c ? c->myvalue : 0;
     if (coindroppersound && !coindroppersound->isPlaying()) {

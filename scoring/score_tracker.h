@@ -37,6 +37,8 @@ public:
     void Start() override;
     void Update() override;
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;
+    // Counts a coin's value and removes it (once: a removed coin counts no more).
+    void Collect(eng::GameObject& coin);
 
     // Adds v to the score once, growing the bar band by band for the share of
     // v that falls in each band. withTargetSound: a coin (the treasure prize
