@@ -6,6 +6,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/window_compare
 //       --game build/reelmatch --floor build/release/bench/floor_window [--runs 7]
+//       [--size 540x960,1080x1920] [--before OTHER_BUILD/reelmatch]
+// With --before, a second build of the game is measured in the same rounds
+// (a change's figures before and after, side by side).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -163,63 +166,93 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+struct Figures {
+    double title = -1, level = -1;
+    Steady steady;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game, floor, size = "1080x1920", scene = "casino_level_1";
+    std::string game, before, floor, sizes = "540x960,1080x1920", scene = "casino_level_1";
     int runs = 7;
     double settle = 8, measure = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--game") game = argv[i + 1];
+        else if (a == "--before") before = argv[i + 1];
         else if (a == "--floor") floor = argv[i + 1];
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--size") size = argv[i + 1];
+        else if (a == "--size") sizes = argv[i + 1];
         else if (a == "--scene") scene = argv[i + 1];
         else if (a == "--settle") settle = std::atof(argv[i + 1]);
         else if (a == "--measure") measure = std::atof(argv[i + 1]);
     }
     if (game.empty() || floor.empty()) {
-        std::fprintf(stderr, "usage: window_compare --game PATH --floor PATH [--runs N] [--size WxH] [--scene S]\n");
+        std::fprintf(stderr,
+                     "usage: window_compare --game PATH --floor PATH [--before PATH] [--runs N] [--size WxH[,WxH...]] "
+                     "[--scene S]\n");
         return 2;
     }
     std::string store = "/tmp/reelmatch_compare_" + std::to_string(getpid()) + ".db";
-    std::vector<std::string> floorArgs{floor, "--size", size, "--seconds", "60"};
-    std::vector<std::string> quadArgs = floorArgs;
-    quadArgs.push_back("--quad");
-    auto gameArgs = [&](const std::string& sc, double secs) {
-        std::vector<std::string> a{game, "--size", size, "--store", store, "--seed", "3", "--seconds", std::to_string(secs)};
-        if (!sc.empty()) {
-            a.push_back("--scene");
-            a.push_back(sc);
+    std::vector<std::string> sizeList;
+    for (std::stringstream ss(sizes); std::getline(ss, sizes, ',');)
+        if (!sizes.empty()) sizeList.push_back(sizes);
+    for (const std::string& size : sizeList) {
+        std::vector<std::string> floorArgs{floor, "--size", size, "--seconds", "60"};
+        std::vector<std::string> quadArgs = floorArgs;
+        quadArgs.push_back("--quad");
+        auto gameArgs = [&](const std::string& bin, const std::string& sc, double secs) {
+            std::vector<std::string> a{bin, "--size", size, "--store", store, "--seed", "3", "--seconds", std::to_string(secs)};
+            if (!sc.empty()) {
+                a.push_back("--scene");
+                a.push_back(sc);
+            }
+            return a;
+        };
+        std::vector<std::string> games{game};
+        if (!before.empty()) games.push_back(before);
+
+        // Interleaved rounds, so a load on the machine falls on every program alike.
+        std::vector<double> fFloor, fQuad;
+        std::vector<std::vector<double>> fTitle(games.size()), fLevel(games.size());
+        for (int r = 0; r < runs; ++r) {
+            fFloor.push_back(FirstFrameMs(floorArgs));
+            fQuad.push_back(FirstFrameMs(quadArgs));
+            for (size_t g = 0; g < games.size(); ++g) {
+                fTitle[g].push_back(FirstFrameMs(gameArgs(games[g], "", 60)));
+                fLevel[g].push_back(FirstFrameMs(gameArgs(games[g], scene, 60)));
+            }
         }
-        return a;
-    };
+        double mf = Median(fFloor), mq = Median(fQuad);
+        std::printf("%s, start to first frame (median of %d):\n", size.c_str(), runs);
+        std::printf("  floor               %7.1f ms\n", mf);
+        std::printf("  floor, one quad     %7.1f ms  (%.2f x floor)\n", mq, mq / mf);
+        std::vector<Figures> fig(games.size());
+        for (size_t g = 0; g < games.size(); ++g) {
+            const char* who = g == 0 ? "game" : "before";
+            fig[g].title = Median(fTitle[g]), fig[g].level = Median(fLevel[g]);
+            std::printf("  %-6s title        %7.1f ms  (%.2f x floor; target <= 1.2)\n", who, fig[g].title, fig[g].title / mf);
+            std::printf("  %-6s %-12s %7.1f ms  (%.2f x floor)\n", who, scene.c_str(), fig[g].level, fig[g].level / mf);
+        }
 
-    std::vector<double> fFloor, fQuad, fTitle, fLevel;
-    for (int r = 0; r < runs; ++r) {
-        fFloor.push_back(FirstFrameMs(floorArgs));
-        fQuad.push_back(FirstFrameMs(quadArgs));
-        fTitle.push_back(FirstFrameMs(gameArgs("", 60)));
-        fLevel.push_back(FirstFrameMs(gameArgs(scene, 60)));
+        Steady sf = MeasureSteady(floorArgs, settle, measure);
+        Steady sq = MeasureSteady(quadArgs, settle, measure);
+        for (size_t g = 0; g < games.size(); ++g)
+            fig[g].steady = MeasureSteady(gameArgs(games[g], scene, settle + measure + 30), settle, measure);
+        std::printf("%s, after %.0f s, over %.0f s (the level waiting for a tap):\n", size.c_str(), settle, measure);
+        std::printf("  resident memory     floor %6.1f MB   floor, one quad %6.1f MB (+%.1f MB)\n", sf.rssKb / 1024.0,
+                    sq.rssKb / 1024.0, (sq.rssKb - sf.rssKb) / 1024.0);
+        for (size_t g = 0; g < games.size(); ++g) {
+            const Steady& sg = fig[g].steady;
+            std::printf("  %-6s memory       %6.1f MB   (+%.1f MB over the floor, +%.1f MB over one quad; target <= +25)\n",
+                        g == 0 ? "game" : "before", sg.rssKb / 1024.0, (sg.rssKb - sf.rssKb) / 1024.0,
+                        (sg.rssKb - sq.rssKb) / 1024.0);
+            std::printf("  %-6s CPU          %6.1f %%    (floor %.1f %%; %.2f x floor; target <= 2)\n",
+                        g == 0 ? "game" : "before", sg.cpuPercent, sf.cpuPercent,
+                        sf.cpuPercent > 0 ? sg.cpuPercent / sf.cpuPercent : 0.0);
+        }
+        std::remove(store.c_str());
     }
-    double mf = Median(fFloor), mq = Median(fQuad), mt = Median(fTitle), ml = Median(fLevel);
-    std::printf("start to first frame (median of %d):\n", runs);
-    std::printf("  floor             %7.1f ms\n", mf);
-    std::printf("  floor, one quad   %7.1f ms  (%.2f x floor)\n", mq, mq / mf);
-    std::printf("  game, title       %7.1f ms  (%.2f x floor; target <= 1.2)\n", mt, mt / mf);
-    std::printf("  game, %-10s %7.1f ms  (%.2f x floor)\n", scene.c_str(), ml, ml / mf);
-
-    Steady sf = MeasureSteady(floorArgs, settle, measure);
-    Steady sq = MeasureSteady(quadArgs, settle, measure);
-    Steady sg = MeasureSteady(gameArgs(scene, settle + measure + 30), settle, measure);
-    std::printf("after %.0f s, over %.0f s (the level waiting for a tap):\n", settle, measure);
-    std::printf("  resident memory   floor %6.1f MB   game %6.1f MB   (+%.1f MB; target <= +20)\n", sf.rssKb / 1024.0,
-                sg.rssKb / 1024.0, (sg.rssKb - sf.rssKb) / 1024.0);
-    std::printf("                    floor, one quad %6.1f MB (+%.1f MB)\n", sq.rssKb / 1024.0,
-                (sq.rssKb - sf.rssKb) / 1024.0);
-    std::printf("  CPU               floor %6.1f %%    game %6.1f %%    (%.2f x floor; target <= 2)\n", sf.cpuPercent,
-                sg.cpuPercent, sf.cpuPercent > 0 ? sg.cpuPercent / sf.cpuPercent : 0.0);
-    std::remove(store.c_str());
     return 0;
 }

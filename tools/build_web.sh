@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build-web/:
 #   reelmatch.js, reelmatch.wasm     the game (emscripten, WebGL 1, OpenAL on Web Audio)
-#   reelmatch.data, reelmatch.data.js  the assets it loads (sprites, sounds, fonts)
+#   reelmatch.data, reelmatch.data.js  the assets the title's first frames need
+#   reelmatch-more.data, reelmatch-more.data.js  the other assets (sprites, sounds, fonts), after the first frame
 #   index.html, manifest.webmanifest, sw.js, icons/   the page, stamped with the build's version
 #   *.gz                             gzip copies that tools/serve_web.py sends to browsers that take them
 # Usage: tools/build_web.sh [--clean]
@@ -43,13 +44,43 @@ rm -rf "$stage"
 mkdir -p "$stage/assets"
 rm -rf "$out/icons"
 python3 tools/web_assets.py assets "$stage/assets" "$out/icons" "$out/asset-cache"
-python3 /usr/share/emscripten/tools/file_packager.py "$out/reelmatch.data" --preload "$stage/assets@/assets" \
-  --js-output="$out/reelmatch.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
+
+# Two packages: reelmatch.data holds what the title's first frames need and
+# comes before the game starts; reelmatch-more.data holds the rest and comes
+# after the first frame (the page asks for it then; the game holds a scene
+# change until it is in). The title's files are asked of the game itself
+# (scene_assets, built natively); without it, everything is one package.
+lister=$root/build/release/platform/gl/scene_assets
+if [ ! -x "$lister" ] && command -v c++ >/dev/null; then
+  { cmake --preset release >/dev/null && cmake --build --preset release --target scene_assets -j "$jobs" >/dev/null; } ||
+    echo "build_web.sh: could not build scene_assets; the assets go in one package" >&2
+fi
+first=$out/stage-first
+rm -rf "$first"
+mkdir -p "$first/assets"
+if [ -x "$lister" ] && "$lister" --assets "$root/assets" Title > "$out/first-files.txt"; then
+  while IFS= read -r f; do
+    [ -f "$stage/assets/$f" ] || continue
+    mkdir -p "$first/assets/$(dirname "$f")"
+    mv "$stage/assets/$f" "$first/assets/$f"
+  done < "$out/first-files.txt"
+else
+  rm -rf "$first/assets"
+  mv "$stage/assets" "$first/assets"
+  mkdir -p "$stage/assets"
+fi
+pack() {  # name dir
+  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/assets" \
+    --js-output="$out/$1.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
+}
+pack reelmatch "$first/assets"
+pack reelmatch-more "$stage/assets"
 
 cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"
 
 # Version: the digest of everything the page loads.
 version=$(cat "$out/reelmatch.js" "$out/reelmatch.wasm" "$out/reelmatch.data" "$out/reelmatch.data.js" \
+          "$out/reelmatch-more.data" "$out/reelmatch-more.data.js" \
           web/index.html web/sw.js web/manifest.webmanifest | sha256sum | cut -c1-12)
 
 icons=()
@@ -73,10 +104,11 @@ EOF
 echo "$version" > "$out/VERSION"
 
 # zopfli packs a few per cent tighter than gzip -9, in the same format.
-for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js index.html sw.js manifest.webmanifest; do
+for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js reelmatch-more.data reelmatch-more.data.js \
+         index.html sw.js manifest.webmanifest; do
   if command -v zopfli >/dev/null; then
     iterations=5
-    [ "$f" = reelmatch.data ] && iterations=1  # mostly PNG, JPEG and Ogg: little to gain
+    case "$f" in *.data) iterations=1 ;; esac  # mostly PNG, JPEG and Ogg: little to gain
     zopfli --i$iterations -c "$out/$f" > "$out/$f.gz"
   else
     gzip -9 -n -k -f "$out/$f"
@@ -84,6 +116,6 @@ for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js index.html
 done
 
 echo "build-web/ ready (version $version):"
-for f in reelmatch.wasm reelmatch.js reelmatch.data reelmatch.data.js index.html; do
-  printf '  %-18s %9d bytes  %9d gzip\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")"
+for f in reelmatch.wasm reelmatch.js reelmatch.data reelmatch.data.js reelmatch-more.data reelmatch-more.data.js index.html; do
+  printf '  %-22s %9d bytes  %9d gzip\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")"
 done

@@ -7,7 +7,8 @@ const CACHE = "reelmatch-" + VERSION;
 // The build's files (the build fills in the icons it has); the game's own
 // files carry "?v=<version>".
 const SHELL = ["./", "manifest.webmanifest"];
-const VERSIONED = ["reelmatch.js", "reelmatch.wasm", "reelmatch.data", "reelmatch.data.js"];
+const VERSIONED = ["reelmatch.js", "reelmatch.wasm", "reelmatch.data", "reelmatch.data.js",
+                   "reelmatch-more.data", "reelmatch-more.data.js"];
 
 self.addEventListener("install", (event) => {
   // The versioned files never change under their name: the copies the page

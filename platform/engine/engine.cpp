@@ -202,7 +202,7 @@ void Engine::Step(float dt) {
     contacts_.Step(*scene_);
 
     scene_->FlushDestroyed();
-    if (!pendingLoad_.empty()) DoLoad();
+    if (!pendingLoad_.empty() && (!sceneGate || sceneGate())) DoLoad();
 }
 
 }  // namespace eng

@@ -111,6 +111,10 @@ public:
 
     // Called at the start of every frame, after input (autoplay, scripts).
     std::vector<std::function<void(Engine&)>> onFrame;
+    // While this says no, a scene change (LoadScene) waits and the frames of
+    // the scene shown go on: the web build holds one until the files the
+    // next scenes need have arrived.
+    std::function<bool()> sceneGate;
 
     // Test helpers: a tap or a press at a world point, through the camera.
     Vec2 WorldToScreen(Vec3 world);

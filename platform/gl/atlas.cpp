@@ -52,11 +52,17 @@ void Atlas::SetDensity(float world, float ui) {
         DropAll();
 }
 
+// Gives these pages back; their pictures load again when next needed.
 void Atlas::Drop(const std::vector<TexId>& gone) {
+    if (gone.empty()) return;
     for (TexId tex : gone) {
         textureBytes_ -= static_cast<size_t>(pages_[tex].w) * pages_[tex].h * 4;
         pages_.erase(tex);
         tex_.Destroy(tex);
+    }
+    for (auto it = regions_.begin(); it != regions_.end();) {
+        if (it->second.ok && !pages_.count(it->second.tex)) it = regions_.erase(it);
+        else ++it;
     }
 }
 
@@ -66,7 +72,7 @@ void Atlas::DropAll() {
         if (!p.pinned) gone.push_back(tex);
     Drop(gone);
     for (auto it = regions_.begin(); it != regions_.end();) {
-        if (!it->second.ok || !pages_.count(it->second.tex)) it = regions_.erase(it);
+        if (!it->second.ok) it = regions_.erase(it);
         else ++it;
     }
     reducedWorld_ = reducedUi_ = 0;
@@ -217,6 +223,16 @@ void Atlas::LoadScene(eng::Scene& scene) {
     Ensure(want);
     prefetched_.clear();  // what the scene no longer shows
     prefetched_.shrink_to_fit();
+    // Only the shown scene's pages stay: those of the scene before go now
+    // rather than when they have gone unused for a while.
+    std::unordered_set<TexId> shown;
+    for (auto* s : want)
+        if (s)
+            if (auto it = regions_.find(s->name); it != regions_.end() && it->second.ok) shown.insert(it->second.tex);
+    std::vector<TexId> gone;
+    for (auto& [tex, p] : pages_)
+        if (!p.pinned && !shown.count(tex)) gone.push_back(tex);
+    Drop(gone);
 }
 
 void Atlas::Ensure(const std::vector<const eng::Sprite*>& want, bool late) {
@@ -272,12 +288,7 @@ void Atlas::Evict() {
     std::vector<TexId> gone;
     for (auto& [tex, p] : pages_)
         if (!p.pinned && clock_ - p.lastUsed > kUnused) gone.push_back(tex);
-    if (gone.empty()) return;
     Drop(gone);
-    for (auto it = regions_.begin(); it != regions_.end();) {
-        if (it->second.ok && !pages_.count(it->second.tex)) it = regions_.erase(it);
-        else ++it;
-    }
 }
 
 void Atlas::SpritesOf(const eng::GameObject& o, std::vector<const eng::Sprite*>& want) {

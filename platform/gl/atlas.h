@@ -66,6 +66,12 @@ public:
     void Evict();
 
     size_t textureBytes() const { return textureBytes_; }
+    // The pictures loaded (or found missing) so far.
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (auto& [name, r] : regions_) n.push_back(name);
+        return n;
+    }
     int pages() const { return static_cast<int>(pages_.size()); }
 
     // The pictures an object shows now (hidden ones load when they show).

@@ -42,61 +42,74 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* src, std::string& err) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        err = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 GlDevice::~GlDevice() {
+    if (vs_) glDeleteShader(vs_);
+    if (fs_) glDeleteShader(fs_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (program_) glDeleteProgram(program_);
 }
 
 bool GlDevice::Init(RenderLog& log) {
-    std::string err;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, err);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, err) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        log.Warn("shader did not compile: " + err);
-        return false;
+    log_ = &log;
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    for (auto [s, src] : {std::pair{vs, kVertexShader}, std::pair{fs, kFragmentShader}}) {
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPos, "a_pos");
-    glBindAttribLocation(program, kUv, "a_uv");
-    glBindAttribLocation(program, kCol, "a_col");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program, sizeof text, nullptr, text);
-        glDeleteProgram(program);
-        log.Warn(std::string("shaders did not link: ") + text);
-        return false;
-    }
-    program_ = program;
-    uScale_ = glGetUniformLocation(program_, "u_scale");
-    uTex_ = glGetUniformLocation(program_, "u_tex");
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPos, "a_pos");
+    glBindAttribLocation(program_, kUv, "a_uv");
+    glBindAttribLocation(program_, kCol, "a_col");
+    glLinkProgram(program_);
+    vs_ = vs, fs_ = fs;
     glGenBuffers(1, &vbo_);
+#if defined(__EMSCRIPTEN__)
+    // The browser compiles and links on a thread of its own; asking how it
+    // went waits for it. The first frame asks, after decoding the scene's
+    // pictures, which meanwhile runs alongside.
     return true;
+#else
+    return Linked();
+#endif
+}
+
+bool GlDevice::Linked() {
+    if (linked_) return true;
+    if (!program_) return false;
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::string why;
+        for (GLuint s : {vs_, fs_}) {
+            GLint compiled = 0;
+            glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+            if (compiled) continue;
+            char text[1024] = {};
+            glGetShaderInfoLog(s, sizeof text, nullptr, text);
+            why = std::string("shader did not compile: ") + text;
+            break;
+        }
+        if (why.empty()) {
+            char text[1024] = {};
+            glGetProgramInfoLog(program_, sizeof text, nullptr, text);
+            why = std::string("shaders did not link: ") + text;
+        }
+        if (log_) log_->Warn(why);
+        glDeleteProgram(program_);
+        program_ = 0;
+    } else {
+        uScale_ = glGetUniformLocation(program_, "u_scale");
+        uTex_ = glGetUniformLocation(program_, "u_tex");
+        linked_ = true;
+    }
+    glDeleteShader(vs_);
+    glDeleteShader(fs_);
+    vs_ = fs_ = 0;
+    return linked_;
 }
 
 TexId GlDevice::Create(int w, int h) {
@@ -124,6 +137,7 @@ void GlDevice::Upload(TexId tex, int x, int y, int w, int h, const unsigned char
 void GlDevice::Destroy(TexId tex) { glDeleteTextures(1, &tex); }
 
 int GlDevice::Render(const DrawList& list, const Clip* damage) {
+    if (!Linked()) return 0;
     const int width = list.width, height = list.height;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -14,8 +14,10 @@ class GlDevice : public Textures {
 public:
     ~GlDevice() override;
     // After a GL context is current. Compile and link errors go to `log`.
+    // On the web the result is known only at the first Render (see failed()).
     bool Init(RenderLog& log);
     bool ready() const { return program_ != 0; }
+    bool failed() const { return program_ == 0; }
 
     TexId Create(int w, int h) override;
     void Resize(TexId tex, int w, int h) override;
@@ -29,7 +31,11 @@ public:
     bool ReadPixels(int w, int h, std::vector<unsigned char>& rgba);
 
 private:
-    unsigned program_ = 0, vbo_ = 0;
+    bool Linked();  // waits for the shaders, once; false (and a warning) if they failed
+
+    RenderLog* log_ = nullptr;
+    unsigned program_ = 0, vbo_ = 0, vs_ = 0, fs_ = 0;
+    bool linked_ = false;
     int uScale_ = -1, uTex_ = -1;
 };
 

@@ -58,6 +58,13 @@ public:
     // At the start of a frame: a full page starts again.
     void ResetIfFull();
     int pageSize() const { return page_; }
+    // The font files read so far.
+    std::vector<std::string> fontPaths() const {
+        std::vector<std::string> p;
+        for (auto& [path, id] : byPath_)
+            if (id >= 0) p.push_back(path);
+        return p;
+    }
 
 private:
     int LoadFont(const std::string& path);

@@ -77,6 +77,7 @@ bool Renderer::ReadPixels(int w, int h, std::vector<unsigned char>& rgba) {
 }
 
 bool Renderer::drewLastFrame() const { return impl_ && impl_->drew; }
+bool Renderer::ready() const { return impl_ && impl_->device.ready(); }
 void Renderer::SetSkipUnchanged(bool skip) {
     if (impl_) impl_->skipUnchanged = skip;
 }

@@ -38,6 +38,9 @@ public:
     // there is a GL context), so the decoding overlaps opening the window.
     void Prefetch(eng::Engine& e, const std::string& assetRoot);
     bool drewLastFrame() const;       // false when Draw found nothing changed
+    // False once the shaders failed (on the web that is known only at the
+    // first Draw: Init does not wait for the compiler there).
+    bool ready() const;
     void SetSkipUnchanged(bool skip);  // default on
     void ForceRedraw();                // e.g. after an expose event or a context reset
     // Tell the renderer the back buffer keeps its content across swaps

@@ -29,6 +29,9 @@ struct WebApp {
     bool hidden = false;
     bool glLost = false;  // the browser took the WebGL context away
     bool firstFrameShown = false;
+    // A tap asked for sound before the sounds had arrived (they come with
+    // the assets after the first frame): the device opens when they are in.
+    bool audioWanted = false;
     double lastNow = -1;  // ms; < 0 after a pause
     int speed = 0;        // steps of 1/60 s per frame; 0: real time
 };

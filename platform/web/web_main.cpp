@@ -46,6 +46,11 @@ EM_JS(void, rm_show_error, (const char* msg), {
     if (Module.showError) Module.showError(m); else console.error(m);
 });
 
+// The assets after the title's (reelmatch-more.data) have arrived.
+EM_JS(int, rm_more_ready, (), {
+    return Module.reelmatchMoreReady ? 1 : 0;
+});
+
 EM_JS(void, rm_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -125,6 +130,10 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 // would hold up the first frame).
 void UnlockAudio(WebApp& a) {
     if (a.hidden) return;
+    if (!a.audio->attached() && !rm_more_ready()) {
+        a.audioWanted = true;  // Frame opens it once the sounds are in
+        return;
+    }
     if (!a.audio->attached()) {
 #ifdef REELMATCH_HAVE_AUDIO
         a.audio->Attach(MakeOpenAlAudio("/assets", EngineLog));
@@ -222,7 +231,12 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 void Draw(WebApp& a) {
     if (a.glLost) return;
 #ifdef REELMATCH_HAVE_RENDERER
-    if (a.renderer) a.renderer->Draw(*a.engine, a.width, a.height);
+    if (!a.renderer) return;
+    a.renderer->Draw(*a.engine, a.width, a.height);
+    if (!a.renderer->ready()) {  // the shaders failed (said on the log)
+        a.renderer.reset();
+        rm_show_error("The game's pictures could not be prepared for drawing.");
+    }
 #else
     glViewport(0, 0, a.width, a.height);
     glClearColor(0.18f, 0.04f, 0.12f, 1);
@@ -243,6 +257,11 @@ void Frame() {
         a.engine->Step(dt);
     }
     a.lastNow = now;
+    if (a.audioWanted && rm_more_ready()) {
+        // Outside a gesture: the context may start suspended; the next tap resumes it.
+        a.audioWanted = false;
+        UnlockAudio(a);
+    }
     Draw(a);
     if (!a.firstFrameShown) {
         a.firstFrameShown = true;
@@ -330,6 +349,9 @@ int Main() {
         return 0;
     }
     if (o.autoplay) game::InstallAutoplay(e);
+    // The first scene's files came before main; the others' come after the
+    // first frame, and a scene change waits for them.
+    e.sceneGate = [] { return rm_more_ready() != 0; };
     e.LoadSceneNow(first);
 
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);

@@ -249,6 +249,24 @@ TEST_F(DrawListScene, OrderClippingAndBatches) {
     EXPECT_EQ(l.batches[0].tex, l.batches[1].tex);  // one page
 }
 
+// A new scene keeps only the pages of what it shows.
+TEST_F(DrawListScene, ANewSceneDropsThePagesOfTheSceneBefore) {
+    Show([&](eng::Scene& s) { Sprite(s, "opaque", {0, 0, 0}); });
+    ASSERT_TRUE(b_.atlas().Has("opaque"));
+    const size_t oneScene = b_.atlas().textureBytes();
+    e_.RegisterScene("u", [&](eng::Scene& s) {
+        s.Create("cam").Add<eng::Camera>().orthographicSize = 5;
+        Sprite(s, "glass", {0, 0, 0});
+    });
+    e_.LoadScene("u");
+    e_.Step(1.f / 60);
+    b_.Build(e_, 200, 200);
+    EXPECT_FALSE(b_.atlas().Has("opaque"));
+    EXPECT_TRUE(b_.atlas().Has("glass"));
+    EXPECT_EQ(b_.atlas().pages(), 2);  // the built-in pictures' page and the scene's
+    EXPECT_EQ(b_.atlas().textureBytes(), oneScene);  // both pictures are 16 x 16
+}
+
 TEST_F(DrawListScene, TheFirstFramesBlendEverything) {
     const gfx::DrawList& l = Show([&](eng::Scene& s) { Sprite(s, "opaque", {0, 0, 0}); }, 1);
     ASSERT_EQ(l.batches.size(), 1u);

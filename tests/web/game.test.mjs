@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  BASE, ask, buttonNamed, findObject, findStill, launch, logLines, objects, openGame, phoneContext, reload, tap,
-  waitLog, waitScene, waitUntil,
+  BASE, PHONE, ask, buttonNamed, findObject, findStill, launch, logLines, objects, openGame, phoneContext, reload,
+  tap, waitLog, waitScene, waitUntil,
 } from "./harness.mjs";
 
 let browser;
@@ -314,6 +314,32 @@ describe("the game in a phone browser", () => {
       release();
       await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined, null, { timeout: 20000 });
       assert.equal(await page.locator("#overlay").getAttribute("class"), "gone");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the title starts on its own files; PLAY waits for the rest of the art, then goes on", async () => {
+    // Without the service worker, which would fetch the held file itself.
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    try {
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await page.route(/reelmatch-more\.data\?v=/, async (route) => { await held; await route.continue(); });
+      const problems = await openGame(page);
+      await waitScene(page, "Title");
+      assert.equal(await page.evaluate(() => Module.reelmatchMoreReady), false, "the rest is not in yet");
+      await tap(page, await findObject(page, "the title's play button", buttonNamed("play")));
+      // The scene change waits while the frames go on.
+      const at = (await ask(page, "state")).frame;
+      await waitUntil(page, "30 frames after the tap", async () => (await ask(page, "state")).frame > at + 30);
+      assert.equal((await ask(page, "state")).scene, "Title");
+      release();
+      await waitScene(page, "LevelMap", { timeout: 20000 });
+      const missing = (await logLines(page)).lines.filter((l) => /RENDER:|ASSETS:|AUDIO: cannot/.test(l));
+      assert.deepEqual(missing, []);
+      assert.deepEqual(problems.filter((p) => !/Service Worker registration blocked/.test(p)), []);
     } finally {
       await context.close();
     }

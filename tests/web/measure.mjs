@@ -1,13 +1,15 @@
-// Measures what a first visit of the browser build costs: the bytes of each
-// file (raw, gzip, and what the browser was actually sent) and the time from
-// navigation to the first drawn frame in headless Chromium, against a blank
-// page that only clears a WebGL canvas.
+// Measures what a visit of the browser build costs: the bytes of each file
+// (raw, gzip, and what the browser was actually sent), the bytes that had
+// arrived when the first frame was drawn, and the time from navigation to
+// the first drawn frame in headless Chromium on a first and a second visit,
+// each against a blank page that only clears a WebGL canvas, visited the
+// same way in the same run.
 //
-// Usage: node tests/web/measure.mjs [--runs N] [--json]
+// Usage: node tests/web/measure.mjs [--runs N] [--json] [--dir BUILD]
 //   (build first: tools/build_web.sh; it serves build-web/ itself on a free
 //   port of 127.0.0.1 and counts the bytes the server sends)
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -21,13 +23,15 @@ if (!(runs >= 1)) {
   process.exit(2);
 }
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const buildDir = join(repo, "build-web");
+// --dir: another build to measure (e.g. a copy of build-web/ from before a change).
+const buildDir = args.includes("--dir") ? args[args.indexOf("--dir") + 1] : join(repo, "build-web");
 const work = mkdtempSync(join(tmpdir(), "reelmatch-measure-"));
 const countFile = join(work, "sent.txt");
 writeFileSync(countFile, "");
 
 // The server, counting what it sends.
-const server = spawn("python3", [join(repo, "tools", "serve_web.py"), "--port", "0", "--quiet", "--count", countFile],
+const server = spawn("python3", [join(repo, "tools", "serve_web.py"), "--port", "0", "--quiet", "--count", countFile,
+                                 "--dir", buildDir],
                      { stdio: ["ignore", "pipe", "inherit"] });
 const BASE = await new Promise((resolve, reject) => {
   let out = "";
@@ -53,49 +57,77 @@ requestAnimationFrame(() => { gl.clearColor(0.2, 0, 0.1, 1); gl.clear(gl.COLOR_B
   window.reelmatchFirstFrame = performance.now(); });
 </script>`;
 
+function stats(xs) {
+  return { median: median(xs), min: Math.min(...xs), max: Math.max(...xs) };
+}
+
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
-async function firstVisit(browser, url, blank) {
+// A first visit in a new context, then a second one in the same context
+// (its caches and service worker warm). The blank page is visited the same
+// way, so each visit has its own baseline.
+async function visits(browser, url, blank) {
   const context = await browser.newContext({ ...PHONE });
   const page = await context.newPage();
   if (blank) await page.route(url, (r) => r.fulfill({ contentType: "text/html", body: BLANK }));
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined, null, { timeout: 30000 });
-  if (!blank) {
-    // The whole first visit: the service worker has cached the build.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    await page.waitForTimeout(300);
-  }
-  const r = await page.evaluate(() => ({
+  const first = await page.evaluate(() => ({
     firstFrame: window.reelmatchFirstFrame,
     files: performance.getEntriesByType("resource").concat(performance.getEntriesByType("navigation"))
       .map((e) => ({ name: e.name, sent: e.transferSize, body: e.encodedBodySize, size: e.decodedBodySize,
                      end: e.responseEnd })),
   }));
+  // What had arrived when the first frame was drawn.
+  first.beforeFirstFrame = first.files.filter((f) => f.end <= first.firstFrame).reduce((s, f) => s + f.body, 0);
+  if (!blank) {
+    // How long a tap on PLAY at the first frame would wait: until the rest
+    // of the art is in.
+    // (A build in one package has all of it at the first frame.)
+    const ready = await page.waitForFunction(() => window.Module &&
+                                             (!("reelmatchMoreReady" in Module) || Module.reelmatchMoreReady) &&
+                                             performance.now(),
+                                             null, { timeout: 30000, polling: 10 });
+    first.playWait = Math.max(0, (await ready.jsonValue()) - first.firstFrame);
+    // The whole first visit: the service worker has cached the build.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await page.waitForTimeout(300);
+  }
+  first.sent = blank ? 0 : takeSent();
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined, null, { timeout: 30000 });
+  const second = await page.evaluate(() => window.reelmatchFirstFrame);
   await context.close();
-  r.sent = blank ? 0 : takeSent();
-  return r;
+  takeSent();
+  return { first, second };
 }
 
 const browser = await launch();
 try {
-  const game = [], blank = [], sent = [];
+  const game = [], blank = [], game2 = [], blank2 = [], sent = [], early = [], playWait = [];
   let files = [];
-  // One visit to warm the server's and the OS's file caches, then the runs.
-  await firstVisit(browser, BASE, false);
+  // One visit to warm the server's and the OS's file caches, then the runs,
+  // the game and the blank page in turn.
+  await visits(browser, BASE, false);
   for (let i = 0; i < runs; i++) {
-    const g = await firstVisit(browser, BASE, false);
-    game.push(g.firstFrame);
-    sent.push(g.sent);
-    files = g.files;
-    blank.push((await firstVisit(browser, BASE + "__blank.html", true)).firstFrame);
+    const g = await visits(browser, BASE, false);
+    game.push(g.first.firstFrame);
+    game2.push(g.second);
+    sent.push(g.first.sent);
+    early.push(g.first.beforeFirstFrame);
+    playWait.push(g.first.playWait);
+    files = g.first.files;
+    const b = await visits(browser, BASE + "__blank.html", true);
+    blank.push(b.first.firstFrame);
+    blank2.push(b.second);
   }
 
-  const names = ["reelmatch.wasm", "reelmatch.js", "reelmatch.data", "reelmatch.data.js", "index.html"];
-  const table = names.map((n) => {
+  const names = ["reelmatch.wasm", "reelmatch.js", "reelmatch.data", "reelmatch.data.js", "reelmatch-more.data",
+                 "reelmatch-more.data.js", "index.html"];
+  const table = names.filter((n) => existsSync(join(buildDir, n))).map((n) => {
     const raw = statSync(join(buildDir, n)).size;
     let gz = null;
     try { gz = statSync(join(buildDir, n + ".gz")).size; } catch {}
@@ -111,9 +143,15 @@ try {
     totalRaw: table.reduce((s, f) => s + f.raw, 0),
     totalGzip: table.reduce((s, f) => s + (f.gzip ?? f.raw), 0),
     sentFirstVisit: everything,
-    firstFrameMs: { median: median(game), min: Math.min(...game), max: Math.max(...game) },
-    blankWebGlMs: { median: median(blank), min: Math.min(...blank), max: Math.max(...blank) },
+    bytesBeforeFirstFrame: median(early),
+    playWaitMs: stats(playWait),
+    firstFrameMs: stats(game),
+    blankWebGlMs: stats(blank),
+    secondVisitFirstFrameMs: stats(game2),
+    secondVisitBlankWebGlMs: stats(blank2),
   };
+  result.firstVisitRatio = result.firstFrameMs.median / result.blankWebGlMs.median;
+  result.secondVisitRatio = result.secondVisitFirstFrameMs.median / result.secondVisitBlankWebGlMs.median;
   if (asJson) {
     console.log(JSON.stringify(result, null, 2));
   } else {
@@ -127,8 +165,15 @@ try {
     console.log(`sent: bodies the server sent the page; the "all" line is the whole first visit as the server ` +
                 `counted it (page, game, icons, manifest, service worker and its cache)`);
     const ms = (m) => `${m.median.toFixed(0)} ms median (${m.min.toFixed(0)}..${m.max.toFixed(0)})`;
-    console.log(`navigation to first drawn frame: ${ms(result.firstFrameMs)}`);
-    console.log(`blank WebGL page, same measure:  ${ms(result.blankWebGlMs)}`);
+    console.log(`bodies arrived before the first frame (first visit): ${kb(result.bytesBeforeFirstFrame)}` +
+                ` (encoded as sent; target <= 400 KiB)`);
+    console.log(`a tap on PLAY at the first frame waits (first visit): ${ms(result.playWaitMs)} (target <= 1000 ms)`);
+    console.log(`navigation to first drawn frame, first visit:  ${ms(result.firstFrameMs)}`);
+    console.log(`  blank WebGL page, same measure:              ${ms(result.blankWebGlMs)}`);
+    console.log(`  ratio ${result.firstVisitRatio.toFixed(2)} x the blank page (target <= 1.3)`);
+    console.log(`navigation to first drawn frame, second visit: ${ms(result.secondVisitFirstFrameMs)}`);
+    console.log(`  blank WebGL page, same measure:              ${ms(result.secondVisitBlankWebGlMs)}`);
+    console.log(`  ratio ${result.secondVisitRatio.toFixed(2)} x the blank page (target <= 1.3)`);
   }
 } finally {
   await browser.close();
