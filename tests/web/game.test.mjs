@@ -345,6 +345,19 @@ describe("the game in a phone browser", () => {
     }
   });
 
+  test("when the art after the title's cannot be fetched, the page says so", async () => {
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    try {
+      await page.route(/reelmatch-more\.data\?v=/, (route) => route.abort("connectionfailed"));
+      await openGame(page);
+      await page.locator("#overlay.error").waitFor({ state: "visible", timeout: 20000 });
+      assert.match(await page.locator("#message").textContent(), /could not be loaded/);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("without WebGL the page says so instead of starting", async () => {
     const { context, page } = await freshPage();
     try {
