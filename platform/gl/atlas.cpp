@@ -291,6 +291,13 @@ void Atlas::Evict() {
     Drop(gone);
 }
 
+void Atlas::ForgetUnreadable() {
+    for (auto it = regions_.begin(); it != regions_.end();) {
+        if (!it->second.ok) it = regions_.erase(it);
+        else ++it;
+    }
+}
+
 void Atlas::SpritesOf(const eng::GameObject& o, std::vector<const eng::Sprite*>& want) {
     auto* own = o.Get<eng::SpriteRenderer>();
     if (own && !own->visible) return;

@@ -64,6 +64,9 @@ public:
     const Region& SpriteRegion(const eng::Sprite* s);
     // Pages none of whose pictures were drawn for a while go.
     void Evict();
+    // Pictures that could not be read are tried again when next shown
+    // (files that arrived later: the web build's second package).
+    void ForgetUnreadable();
 
     size_t textureBytes() const { return textureBytes_; }
     // The pictures loaded (or found missing) so far.

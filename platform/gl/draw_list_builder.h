@@ -43,6 +43,9 @@ public:
     const DrawList& Build(eng::Engine& e, int w, int h);
     const DrawList& list() const { return list_; }
 
+    // Files that could not be read are tried again (see Atlas::ForgetUnreadable).
+    void AssetsArrived() { atlas_.ForgetUnreadable(); }
+
     RenderLog& log() { return log_; }
     const Atlas& atlas() const { return atlas_; }
     const GlyphCache& glyphs() const { return glyphs_; }

@@ -86,6 +86,9 @@ void Renderer::SetPreservedBackBuffer(bool kept) {
     impl_->preserved = kept;
     impl_->diff.Forget();
 }
+void Renderer::AssetsArrived() {
+    if (impl_) impl_->builder.AssetsArrived();
+}
 void Renderer::ForceRedraw() {
     if (impl_) impl_->force = true;
 }

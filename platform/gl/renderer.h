@@ -43,6 +43,9 @@ public:
     bool ready() const;
     void SetSkipUnchanged(bool skip);  // default on
     void ForceRedraw();                // e.g. after an expose event or a context reset
+    // Asset files arrived since (the web build's second package): pictures
+    // that could not be read are tried again when next shown.
+    void AssetsArrived();
     // Tell the renderer the back buffer keeps its content across swaps
     // (EGL_BUFFER_PRESERVED; a WebGL context with preserveDrawingBuffer):
     // frames then redraw only the rectangle that changed. Call after Init.

@@ -32,6 +32,7 @@ struct WebApp {
     // A tap asked for sound before the sounds had arrived (they come with
     // the assets after the first frame): the device opens when they are in.
     bool audioWanted = false;
+    bool moreSeen = false;  // the renderer was told the rest of the assets are in
     double lastNow = -1;  // ms; < 0 after a pause
     int speed = 0;        // steps of 1/60 s per frame; 0: real time
 };

@@ -257,6 +257,13 @@ void Frame() {
         a.engine->Step(dt);
     }
     a.lastNow = now;
+    if (!a.moreSeen && rm_more_ready()) {
+        a.moreSeen = true;
+#ifdef REELMATCH_HAVE_RENDERER
+        // A picture shown before its file had arrived was drawn as a stand-in.
+        if (a.renderer) a.renderer->AssetsArrived();
+#endif
+    }
     if (a.audioWanted && rm_more_ready()) {
         // Outside a gesture: the context may start suspended; the next tap resumes it.
         a.audioWanted = false;

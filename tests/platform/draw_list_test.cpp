@@ -267,6 +267,24 @@ TEST_F(DrawListScene, ANewSceneDropsThePagesOfTheSceneBefore) {
     EXPECT_EQ(b_.atlas().textureBytes(), oneScene);  // both pictures are 16 x 16
 }
 
+// A picture whose file arrives later (the web build's second package) is a
+// stand-in until then, and itself once told.
+TEST_F(DrawListScene, APictureWhoseFileArrivesLaterIsReadThen) {
+    std::string late = root_ + "/sprites/late.png";
+    std::remove(late.c_str());
+    std::ofstream(root_ + "/sprites/manifest.txt", std::ios::app) << "late 2 2\n";
+    Show([&](eng::Scene& s) { Sprite(s, "late", {0, 0, 0}); });
+    ASSERT_TRUE(b_.atlas().Has("late"));
+    EXPECT_EQ(RenderLines(e_), 1);  // "cannot read ...; a stand-in is drawn"
+    std::vector<unsigned char> px(16 * 16 * 4, 255);
+    stbi_write_png(late.c_str(), 16, 16, 4, px.data(), 16 * 4);
+    b_.AssetsArrived();
+    const gfx::DrawList& l = b_.Build(e_, 200, 200);
+    ASSERT_EQ(l.batches.size(), 1u);
+    EXPECT_FALSE(l.batches[0].blend);  // the opaque picture itself, not the translucent stand-in
+    std::remove(late.c_str());
+}
+
 TEST_F(DrawListScene, TheFirstFramesBlendEverything) {
     const gfx::DrawList& l = Show([&](eng::Scene& s) { Sprite(s, "opaque", {0, 0, 0}); }, 1);
     ASSERT_EQ(l.batches.size(), 1u);
