@@ -125,7 +125,7 @@ eng::Routine GridGen::MatchCheck() {
             while (!scene().FindWithTag("Coin").empty()) co_await eng::Seconds(0.01);
             size_t left = scene().FindWithTag("Coin").size();
             Log("Coin drop count after while: " + std::to_string(left));
-            if (left == 0) StartRoutine(EndGame());
+            StartRoutine(EndGame());  // the wait above ends only with no coin left
         }
         co_await eng::NextFrame();
     } else if (found) {

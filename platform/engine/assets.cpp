@@ -111,15 +111,16 @@ const AudioClip* Assets::clip(const std::string& name) {
     c->name = name;
     c->path = root_ + "/sounds/" + name + ".ogg";
     int err = 0;
-    if (OggVorbisSeconds(c->path, c->length)) {
-        // read from the container
-    } else if (stb_vorbis* v = stb_vorbis_open_filename(c->path.c_str(), &err, nullptr)) {
-        c->length = stb_vorbis_stream_length_in_seconds(v);
-        stb_vorbis_close(v);
-    } else {
-        c->missing = true;
-        c->length = 0.5f;  // waits on a missing clip still take a moment
-        Missing("sound " + name);
+    // The length comes from the container when it can, else from decoding.
+    if (!OggVorbisSeconds(c->path, c->length)) {
+        if (stb_vorbis* v = stb_vorbis_open_filename(c->path.c_str(), &err, nullptr)) {
+            c->length = stb_vorbis_stream_length_in_seconds(v);
+            stb_vorbis_close(v);
+        } else {
+            c->missing = true;
+            c->length = 0.5f;  // waits on a missing clip still take a moment
+            Missing("sound " + name);
+        }
     }
     return (clips_[name] = std::move(c)).get();
 }
