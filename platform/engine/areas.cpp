@@ -275,6 +275,7 @@ struct Entry {
     float extent;  // smallest width of the area in world units
     float motion;  // how far any point of the area may move this frame
     bool settled;  // at rest this frame and the one before, in play and unchanged since
+    bool listens;  // a component of its object handles contacts
 };
 
 Affine PoseAt(const Entry& e, float t) {
@@ -330,26 +331,50 @@ bool Overlaps(const Placed& a, const Placed& b) {
     return false;
 }
 
-// Pairs of entries whose bounding circles, grown by their motion, may meet:
-// a sweep along x. Every pair the exact test would keep is among them.
-void CandidatePairs(const std::vector<Entry>& live, std::vector<std::pair<uint32_t, uint32_t>>& out) {
-    struct Span { float lo, hi; uint32_t i; };
-    std::vector<Span> spans;
+// Pairs of entries whose bounding circles, grown by their motion, may meet,
+// leaving out pairs of two settled entries (they keep what they had): the
+// moving ones swept along x among themselves, each looked up among the
+// settled ones, sorted along x. Every pair the exact test would keep is among them.
+struct Span { float lo, hi; uint32_t i; };
+
+void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, std::vector<Span>& settled,
+                    std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    out.clear();
+    moving.clear();
+    settled.clear();
     std::vector<uint32_t> wild;  // positions that are not numbers: paired with everything
-    spans.reserve(live.size());
+    float far = 0, widest = 0;
     for (uint32_t i = 0; i < live.size(); ++i) {
         const Entry& e = live[i];
         float r = e.bound + e.motion;
         float lo = e.pos1.x - r, hi = e.pos1.x + r;
-        if (std::isfinite(lo) && std::isfinite(hi)) spans.push_back({lo, hi, i});
-        else wild.push_back(i);
+        if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(e.pos1.y)) {
+            wild.push_back(i);
+            continue;
+        }
+        far = std::max({far, std::fabs(lo), std::fabs(hi), std::fabs(e.pos1.y) + r});
+        (e.settled ? settled : moving).push_back({lo, hi, i});
+        if (e.settled) widest = std::max(widest, hi - lo);
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.i < b.i); });
+    // Slack well above the rounding of the exact test's distance.
+    const float slack = 1e-2f + 1e-4f * far;
+    auto byLo = [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.i < b.i); };
+    std::sort(moving.begin(), moving.end(), byLo);
+    std::sort(settled.begin(), settled.end(), byLo);
+    auto near = [&](const Span& sa, const Span& sb) {
+        const Entry &a = live[sa.i], &b = live[sb.i];
+        float reach = a.bound + a.motion + b.bound + b.motion + slack;
+        return std::fabs(a.pos1.x - b.pos1.x) <= reach && std::fabs(a.pos1.y - b.pos1.y) <= reach;
+    };
     auto add = [&](uint32_t a, uint32_t b) { out.emplace_back(std::min(a, b), std::max(a, b)); };
-    for (size_t k = 0; k < spans.size(); ++k) {
-        // Slack well above the rounding of the exact test's distance.
-        float slack = 1e-2f + 1e-4f * (std::fabs(spans[k].hi) + std::fabs(spans[k].lo));
-        for (size_t m = k + 1; m < spans.size() && spans[m].lo <= spans[k].hi + slack; ++m) add(spans[k].i, spans[m].i);
+    for (size_t k = 0; k < moving.size(); ++k) {
+        for (size_t m = k + 1; m < moving.size() && moving[m].lo <= moving[k].hi + slack; ++m)
+            if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
+        // Settled spans that start late enough to reach this one.
+        Span from{moving[k].lo - widest - slack, 0, 0};
+        for (auto it = std::lower_bound(settled.begin(), settled.end(), from, byLo);
+             it != settled.end() && it->lo <= moving[k].hi + slack; ++it)
+            if (near(moving[k], *it)) add(moving[k].i, it->i);
     }
     for (size_t k = 0; k < wild.size(); ++k)
         for (uint32_t j = 0; j < live.size(); ++j)
@@ -357,6 +382,22 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<std::pair<uint32
 }
 
 }  // namespace
+
+// What one step works in, kept between steps for its storage.
+struct ContactSystem::Work {
+    std::vector<Area*> areas;  // the scene's, in its order, as of this version of its components
+    uint64_t areasVersion = 0;
+    std::vector<Entry> live;
+    std::vector<Span> moving, settled;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<Placed> atEnd;  // each area's shape at the end of the frame, made when first needed
+    std::vector<char> placedAtEnd;
+    std::vector<std::pair<uint64_t, uint64_t>> next;
+    Placed a, b;
+};
+
+ContactSystem::ContactSystem() : work_(std::make_unique<Work>()) {}
+ContactSystem::~ContactSystem() = default;
 
 void ContactSystem::Forget(uint64_t uid) {
     prev_.erase(uid);
@@ -367,108 +408,125 @@ void ContactSystem::Forget(uint64_t uid) {
 
 void ContactSystem::Step(Scene& scene) {
     ++steps_;
-    std::vector<Entry> live;
-    for (auto& o : scene.objects()) {
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        bool posed = false;
-        Pose now{};
-        for (auto& c : o->components()) {
-            auto* a = dynamic_cast<Area*>(c.get());
-            if (!a) continue;
-            if (!posed) {
-                Vec3 wp = o->position();
-                Vec3 ws = o->lossyScale();
-                now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0};
-                posed = true;
-            }
-            const Area::Outline& outline = a->LocalOutline();
-            auto [it, fresh] = prev_.try_emplace(a->uid(), now);
-            Pose& last = it->second;
-            // An area that was not in play last frame is placed where it is
-            // now: whatever moved it meanwhile was not a motion.
-            bool wasInPlay = !fresh && last.inPlay + 1 == steps_;
-            Pose before = wasInPlay ? last : now;
-            bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
-            bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
-            last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
-            if (!a->enabled) continue;
-            last.inPlay = steps_;
-            last.stillAt = still ? steps_ : 0;
-            last.outline = outline.version;
-            Entry e{a, o.get(), &outline, before.pos, now.pos, before.scale, now.scale, before.rot, now.rot,
-                    0, 0, 0, settled};
-            float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
-                                 std::fabs(before.scale.y)});
-            e.bound = outline.bound * sc;
-            float smin = std::min({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
-                                   std::fabs(before.scale.y)});
-            e.extent = outline.extent * smin;
-            float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
-            float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
-            e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
-            live.push_back(e);
+    Work& w = *work_;
+    std::vector<Entry>& live = w.live;
+    live.clear();
+    if (w.areasVersion != scene.componentsVersion() || w.areas.empty()) {
+        scene.AllComponents(w.areas);
+        w.areasVersion = scene.componentsVersion();
+    }
+    const GameObject* posedFor = nullptr;
+    Pose now{};
+    bool listens = false;
+    for (Area* a : w.areas) {
+        GameObject* o = &a->gameObject();
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (posedFor != o) {
+            Vec3 wp = o->position();
+            Vec3 ws = o->lossyScale();
+            now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0, 0, 0};
+            posedFor = o;
+            listens = false;
+            for (auto& c : o->components()) listens = listens || c->ListensForContacts();
         }
+        const Area::Outline& outline = a->LocalOutline();
+        auto [it, fresh] = prev_.try_emplace(a->uid(), now);
+        Pose& last = it->second;
+        // An area that was not in play last frame is placed where it is
+        // now: whatever moved it meanwhile was not a motion.
+        bool wasInPlay = !fresh && last.inPlay + 1 == steps_;
+        Pose before = wasInPlay ? last : now;
+        bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
+        bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
+        last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
+        if (!a->enabled) continue;
+        last.inPlay = steps_;
+        last.stillAt = still ? steps_ : 0;
+        last.settledAt = settled ? steps_ : 0;
+        last.outline = outline.version;
+        Entry e{a, o, &outline, before.pos, now.pos, before.scale, now.scale, before.rot, now.rot,
+                0, 0, 0, settled, listens};
+        float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
+                             std::fabs(before.scale.y)});
+        e.bound = outline.bound * sc;
+        float smin = std::min({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
+                               std::fabs(before.scale.y)});
+        e.extent = outline.extent * smin;
+        float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
+        float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
+        e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
+        live.push_back(e);
     }
 
     struct Begin { float when; uint32_t i, j; };
     std::vector<Begin> begins;
-    std::vector<std::pair<uint64_t, uint64_t>> next;
+    std::vector<std::pair<uint64_t, uint64_t>>& next = w.next;
+    next.clear();
     auto wasOverlapping = [&](uint64_t a, uint64_t b) {
         std::pair<uint64_t, uint64_t> key{std::min(a, b), std::max(a, b)};
         return std::binary_search(overlapping_.begin(), overlapping_.end(), key);
     };
 
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    CandidatePairs(live, pairs);
-    // Each area's shape at the end of the frame, made when first needed.
-    std::vector<Placed> atEnd(live.size());
-    std::vector<char> placedAtEnd(live.size(), 0);
+    CandidatePairs(live, w.moving, w.settled, w.pairs);
+    if (w.atEnd.size() < live.size()) w.atEnd.resize(live.size());
+    w.placedAtEnd.assign(live.size(), 0);
     auto endShape = [&](uint32_t i) -> const Placed& {
-        if (!placedAtEnd[i]) Place(live[i], PoseAt(live[i], 1.f), atEnd[i]), placedAtEnd[i] = 1;
-        return atEnd[i];
+        if (!w.placedAtEnd[i]) Place(live[i], PoseAt(live[i], 1.f), w.atEnd[i]), w.placedAtEnd[i] = 1;
+        return w.atEnd[i];
     };
-    Placed sa, sb;
+    Placed &sa = w.a, &sb = w.b;
 
-    for (const auto& pair : pairs) {
+    // Two areas that both lie exactly where they lay when their pair was
+    // last tested overlap as they did then.
+    for (const auto& key : overlapping_) {
+        auto a = prev_.find(key.first), b = prev_.find(key.second);
+        if (a != prev_.end() && b != prev_.end() && a->second.settledAt == steps_ && b->second.settledAt == steps_)
+            next.push_back(key);
+    }
+
+    for (const auto& pair : w.pairs) {
         const uint32_t i = pair.first, j = pair.second;
         const Entry &A = live[i], &B = live[j];
-        if (A.obj == B.obj) continue;
+        if (A.obj == B.obj || (A.settled && B.settled)) continue;
         // Quick reject: the two bounding circles never meet this frame.
         float reach = A.bound + B.bound + A.motion + B.motion;
         Vec2 d0 = A.pos1 - B.pos1;
         if (d0.Length() > reach + 1e-3f) continue;
-        bool was = wasOverlapping(A.area->uid(), B.area->uid());
         bool nowOver = false;
         float firstHit = -1;
-        if (A.settled && B.settled) {
-            // Both lie exactly where they lay when this pair was last tested.
-            nowOver = was;
-        } else {
-            // Sample often enough that no step moves either area by more than
-            // half the thinner of the two.
-            float step = std::max(0.005f, 0.5f * std::min(A.extent, B.extent));
-            int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
-            float apart = (A.bound + B.bound) * 1.0001f + 1e-4f;
-            auto overAt = [&](int k) {
-                float t = static_cast<float>(k) / n;
-                if (k == n) return Overlaps(endShape(i), endShape(j));
-                // Bounding circles apart at this sample: the shapes are too.
-                Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
-                if ((pa - pb).Length() > apart) return false;
-                Place(A, PoseAt(A, t), sa);
-                Place(B, PoseAt(B, t), sb);
-                return Overlaps(sa, sb);
-            };
-            if (was) {
-                nowOver = overAt(n);  // a contact already under way: only where it ends matters
-            } else {
-                for (int k = 1; k <= n; ++k)
-                    if (overAt(k)) {
-                        firstHit = static_cast<float>(k) / n;
-                        nowOver = k == n || overAt(n);
-                        break;
-                    }
+        if (!A.listens && !B.listens) {
+            // Nobody hears when such a contact begins: only whether it holds matters.
+            if (Overlaps(endShape(i), endShape(j))) {
+                uint64_t ua = A.area->uid(), ub = B.area->uid();
+                next.emplace_back(std::min(ua, ub), std::max(ua, ub));
             }
+            continue;
+        }
+        bool was = wasOverlapping(A.area->uid(), B.area->uid());
+        // Sample often enough that no step moves either area by more than
+        // half the thinner of the two.
+        float step = std::max(0.005f, 0.5f * std::min(A.extent, B.extent));
+        int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
+        float apart = (A.bound + B.bound) * 1.0001f + 1e-4f;
+        auto overAt = [&](int k) {
+            float t = static_cast<float>(k) / n;
+            if (k == n) return Overlaps(endShape(i), endShape(j));
+            // Bounding circles apart at this sample: the shapes are too.
+            Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
+            if ((pa - pb).Length() > apart) return false;
+            Place(A, PoseAt(A, t), sa);
+            Place(B, PoseAt(B, t), sb);
+            return Overlaps(sa, sb);
+        };
+        if (was) {
+            nowOver = overAt(n);  // a contact already under way: only where it ends matters
+        } else {
+            for (int k = 1; k <= n; ++k)
+                if (overAt(k)) {
+                    firstHit = static_cast<float>(k) / n;
+                    nowOver = k == n || overAt(n);
+                    break;
+                }
         }
         if (nowOver) {
             uint64_t ua = A.area->uid(), ub = B.area->uid();
@@ -477,7 +535,7 @@ void ContactSystem::Step(Scene& scene) {
         if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});
     }
     std::sort(next.begin(), next.end());
-    overlapping_ = std::move(next);
+    overlapping_.swap(next);
 
     // In the order they began, pairs that began together in the order of the scene.
     std::sort(begins.begin(), begins.end(), [](auto& a, auto& b) {
@@ -501,17 +559,17 @@ Area* PickArea(Scene& scene, Vec2 world) {
     Area* best = nullptr;
     float bestZ = 0;
     uint64_t bestOrder = 0;
-    for (auto& o : scene.objects()) {
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            auto* a = dynamic_cast<Area*>(c.get());
-            if (!a || !a->enabled || !a->Contains(world)) continue;
-            float z = o->position().z;
-            if (!best || z < bestZ - 1e-6f || (std::fabs(z - bestZ) <= 1e-6f && o->order() > bestOrder)) {
-                best = a;
-                bestZ = z;
-                bestOrder = o->order();
-            }
+    std::vector<Area*> areas;
+    scene.AllComponents(areas);
+    for (Area* a : areas) {
+        GameObject* o = &a->gameObject();
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (!a->enabled || !a->Contains(world)) continue;
+        float z = o->position().z;
+        if (!best || z < bestZ - 1e-6f || (std::fabs(z - bestZ) <= 1e-6f && o->order() > bestOrder)) {
+            best = a;
+            bestZ = z;
+            bestOrder = o->order();
         }
     }
     return best;

@@ -29,6 +29,8 @@ public:
     // Smallest width of the area (its thinnest direction), local units.
     float LocalExtent() const;
     bool Contains(Vec2 world) const;
+    bool ListensForContacts() const override { return false; }
+    bool Updates() const override { return false; }
 
     // The outline in local space with its triangles, made again only when
     // the outline changes (the contact system reads it every frame).
@@ -94,6 +96,8 @@ bool Contains(const Shape& s, Vec2 p);
 // Tracks which pairs overlap and reports the pairs that start to.
 class ContactSystem {
 public:
+    ContactSystem();
+    ~ContactSystem();
     void Step(Scene& scene);
     void Forget(uint64_t areaUid);
     void Clear() { prev_.clear(), overlapping_.clear(); }
@@ -106,10 +110,13 @@ private:
         uint64_t inPlay = 0;   // the last step in which the area was enabled on an active object
         uint64_t stillAt = 0;  // the last step in play in which it did not move
         uint64_t outline = 0;  // the version of its outline then
+        uint64_t settledAt = 0;  // the last step in which it lay as in the step before, unchanged
     };
     std::unordered_map<uint64_t, Pose> prev_;
     std::vector<std::pair<uint64_t, uint64_t>> overlapping_;  // sorted
     uint64_t steps_ = 0;
+    struct Work;
+    std::unique_ptr<Work> work_;
 };
 
 // The enabled area under a world point, nearest the camera (then the most

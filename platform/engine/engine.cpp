@@ -60,7 +60,8 @@ void Engine::LoadScene(const std::string& name) { pendingLoad_ = name; }
 
 void Engine::LoadSceneNow(const std::string& name) {
     pendingLoad_ = name;
-    DoLoad();
+    // Within a frame the objects being stepped stay until its end.
+    if (!stepping_) DoLoad();
 }
 
 void Engine::DoLoad() {
@@ -111,6 +112,8 @@ Vec2 Engine::WorldToScreen(Vec3 world) {
 }
 
 void Engine::StartPending() {
+    // Most frames start nothing: then the scene is not walked at all.
+    if (!scene_->AnyToStart()) return;
     auto objs = scene_->objects();
     for (auto& o : objs) {
         if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
@@ -122,6 +125,7 @@ void Engine::StartPending() {
                 c->Start();
             }
     }
+    scene_->DropStarted();
 }
 
 void Engine::DispatchPress() {
@@ -167,6 +171,7 @@ void Engine::DispatchPress() {
 }
 
 void Engine::Step(float dt) {
+    stepping_ = true;
     dt = std::clamp(dt, 0.f, opt_.maxStep);
     dt_ = dt;
     time_ += dt;
@@ -178,8 +183,14 @@ void Engine::Step(float dt) {
     StartPending();
     DispatchPress();
 
-    auto objs = scene_->objects();
-    for (auto& o : objs) {
+    // Objects are only freed at the end of the frame: plain pointers do.
+    auto snapshot = [&] {
+        stepObjects_.clear();
+        for (auto& o : scene_->objects())
+            if (o->updaters_ > 0) stepObjects_.push_back(o.get());
+    };
+    snapshot();
+    for (GameObject* o : stepObjects_) {
         if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
@@ -190,8 +201,8 @@ void Engine::Step(float dt) {
     tweens_.Step(dt);
     routines_.Tick(frame_, time_);
 
-    objs = scene_->objects();
-    for (auto& o : objs) {
+    snapshot();
+    for (GameObject* o : stepObjects_) {
         if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
@@ -202,6 +213,7 @@ void Engine::Step(float dt) {
     contacts_.Step(*scene_);
 
     scene_->FlushDestroyed();
+    stepping_ = false;
     if (!pendingLoad_.empty() && (!sceneGate || sceneGate())) DoLoad();
 }
 

@@ -77,7 +77,7 @@ public:
     void RegisterTemplate(const std::string& name, TemplateBuilder b);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     void LoadScene(const std::string& name);     // at the end of this frame
-    void LoadSceneNow(const std::string& name);  // before the first frame
+    void LoadSceneNow(const std::string& name);  // before the first frame (within one: at its end)
     const std::string& sceneName() const { return sceneName_; }
     long long sceneLoads() const { return loads_; }
 
@@ -147,6 +147,8 @@ private:
     int width_, height_;
     GameObject* pressedButton_ = nullptr;
     bool quit_ = false;
+    bool stepping_ = false;
+    std::vector<GameObject*> stepObjects_;  // the objects an Update or LateUpdate pass goes through
     friend class Scene;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <typeindex>
 
 #include "engine.h"
 
@@ -11,6 +13,15 @@ std::string ToString(Vec3 v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
+}
+
+uint32_t detail::TypeNumber(const std::type_info& t) {
+    // Components may be made on a loading thread while the main thread runs.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, uint32_t> numbers;
+    std::lock_guard<std::mutex> hold(lock);
+    auto [it, fresh] = numbers.try_emplace(std::type_index(t), static_cast<uint32_t>(numbers.size() + 1));
+    return it->second;
 }
 
 // Component -----------------------------------------------------------------
@@ -35,8 +46,11 @@ uint64_t g_nextUid = 1;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->uid_ = g_nextUid++;
+    c->type_ = detail::TypeNumber(typeid(*c));
     Component* raw = c.get();
+    updaters_ += raw->Updates();
     components_.push_back(std::move(c));
+    if (!template_) scene_->Register(*raw);
     if (!template_ && !scene_->building) raw->Awake();
 }
 
@@ -158,6 +172,9 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         copy->object_ = &o;
         copy->uid_ = g_nextUid++;
         copy->enabled = c->enabled;
+        copy->type_ = detail::TypeNumber(typeid(*copy));
+        Register(*copy);
+        o.updaters_ += copy->Updates();
         map.components[c.get()] = copy.get();
         made.push_back(copy.get());
         o.components_.push_back(std::move(copy));
@@ -192,6 +209,66 @@ std::vector<GameObject*> Scene::FindWithTag(const std::string& tag) const {
     return out;
 }
 
+namespace {
+uint64_t g_componentChanges = 0;  // across scenes, so no two states share a version
+}
+
+void Scene::Register(Component& c) {
+    componentsVersion_ = ++g_componentChanges;
+    if (c.type_ >= byType_.size()) byType_.resize(c.type_ + 1);
+    auto& list = byType_[c.type_];
+    c.slot_ = static_cast<uint32_t>(list.size());
+    list.push_back(&c);
+    if (!c.started_) {
+        c.waitSlot_ = static_cast<uint32_t>(unstarted_.size());
+        unstarted_.push_back(&c);
+    }
+}
+
+void Scene::Unregister(Component& c) {
+    componentsVersion_ = ++g_componentChanges;
+    auto& list = byType_[c.type_];
+    if (c.slot_ < list.size() && list[c.slot_] == &c) {
+        list[c.slot_] = list.back();
+        list[c.slot_]->slot_ = c.slot_;
+        list.pop_back();
+    }
+    if (c.waitSlot_ < unstarted_.size() && unstarted_[c.waitSlot_] == &c) {
+        unstarted_[c.waitSlot_] = unstarted_.back();
+        unstarted_[c.waitSlot_]->waitSlot_ = c.waitSlot_;
+        unstarted_.pop_back();
+        c.waitSlot_ = Component::kNoSlot;
+    }
+}
+
+bool Scene::AnyToStart() const {
+    for (const Component* c : unstarted_) {
+        const GameObject* o = c->object_;
+        if (!c->started_ && c->enabled && !o->destroyed_ && o->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void Scene::DropStarted() {
+    size_t keep = 0;
+    for (Component* c : unstarted_) {
+        if (c->started_) {
+            c->waitSlot_ = Component::kNoSlot;
+            continue;
+        }
+        c->waitSlot_ = static_cast<uint32_t>(keep);
+        unstarted_[keep++] = c;
+    }
+    unstarted_.resize(keep);
+}
+
+size_t Scene::IndexOf(const Component& c) {
+    auto& comps = c.object_->components_;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &c) return i;
+    return comps.size();
+}
+
 void Scene::MarkDestroyed(GameObject& o) {
     if (o.destroyed_) return;
     o.destroyed_ = true;
@@ -219,6 +296,7 @@ void Scene::FlushDestroyed() {
         for (auto& c : o->components_) {
             engine_.routines().StopOwner(c.get());
             engine_.contacts().Forget(c->uid());
+            if (!o->template_) Unregister(*c);
         }
     for (auto* o : pending) {
         if (o->parent_ && !o->parent_->destroyed_) {

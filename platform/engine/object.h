@@ -12,9 +12,13 @@
 // copied, or at the end of building a scene for the objects built in it.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +56,17 @@ public:
     std::unordered_map<const void*, void*> components;
 };
 
+namespace detail {
+// Small numbers (1, 2, ...) for the component types met so far, so that a
+// lookup by type reads a table instead of walking the class hierarchy.
+uint32_t TypeNumber(const std::type_info& t);
+inline constexpr uint32_t kTypeTable = 1024;
+// For each T: whether the component type numbered k is a T (0 not known
+// yet, 1 no, 2 yes).
+template <class T>
+inline std::atomic<uint8_t> isA[kTypeTable];
+}  // namespace detail
+
 class Component {
 public:
     Component() = default;
@@ -71,6 +86,12 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void RemapRefs(const CloneMap&) {}
+    // Whether OnContactBegin does anything here: contacts between objects
+    // none of whose components listen are only tracked, not swept.
+    virtual bool ListensForContacts() const { return true; }
+    // Whether Update or LateUpdate does anything here: objects without such
+    // components are passed over in those steps.
+    virtual bool Updates() const { return true; }
 
     GameObject& gameObject() const { return *object_; }
     Scene& scene() const;
@@ -90,20 +111,52 @@ public:
     bool started() const { return started_; }
     uint64_t uid() const { return uid_; }
 
+    // This component as a T, or null: what dynamic_cast<T*> gives, from a
+    // table after the first time for each type of component.
+    template <class T>
+    T* As() {
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            return dynamic_cast<T*>(this);
+        } else {
+            if (type_ == 0 || type_ >= detail::kTypeTable) return dynamic_cast<T*>(this);
+            auto& known = detail::isA<T>[type_];
+            uint8_t v = known.load(std::memory_order_relaxed);
+            if (v == 0) {
+                v = dynamic_cast<T*>(this) ? 2 : 1;
+                known.store(v, std::memory_order_relaxed);
+            }
+            return v == 2 ? static_cast<T*>(this) : nullptr;
+        }
+    }
+
 private:
     GameObject* object_ = nullptr;
     bool started_ = false;
     uint64_t uid_ = 0;
+    uint32_t type_ = 0;  // detail::TypeNumber of its class
+    uint32_t slot_ = 0;  // its place in the scene's list of its type
+    uint32_t waitSlot_ = kNoSlot;  // its place in the scene's list of components not started yet
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
     friend class GameObject;
     friend class Scene;
     friend class Engine;
 };
 
-// Base for every concrete component: gives it a copy operation.
+// Base for every concrete component: gives it a copy operation, and tells
+// whether T handles contacts and updates (declares its own OnContactBegin,
+// Update or LateUpdate). A class derived from a T would need to give these
+// again.
 template <class T>
 class Behaviour : public Component {
 public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+    bool ListensForContacts() const override {
+        return !std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(Area&, Area&)>;
+    }
+    bool Updates() const override {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -144,7 +197,7 @@ public:
     template <class T>
     T* Get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->As<T>()) return t;
         return nullptr;
     }
     // This object first, then its children depth first.
@@ -160,7 +213,7 @@ public:
     void GetAllInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (!includeInactive && !active_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->As<T>()) out.push_back(t);
         for (auto* ch : children_) ch->GetAllInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -177,6 +230,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true, destroyed_ = false, template_ = false, persistent_ = false;
     uint64_t order_ = 0;
+    uint32_t updaters_ = 0;  // components whose Update or LateUpdate does something
     friend class Scene;
     friend class Engine;
 };
@@ -203,12 +257,30 @@ public:
     // Active objects only; objects removed this frame are still found.
     GameObject* Find(const std::string& name) const;
     std::vector<GameObject*> FindWithTag(const std::string& tag) const;
+    // The first active object (in the order they were made) that has a T: its first T.
     template <class T>
     T* FindComponent() const {
-        for (auto& o : objects_)
-            if (!o->template_ && o->activeInHierarchy())
-                if (auto* t = o->Get<T>()) return t;
-        return nullptr;
+        const GameObject* best = nullptr;
+        ForEachListOf<T>([&](const std::vector<Component*>& list) {
+            for (Component* c : list) {
+                const GameObject* o = c->object_;
+                if ((!best || o->order_ < best->order_) && o->activeInHierarchy()) best = o;
+            }
+        });
+        return best ? best->Get<T>() : nullptr;
+    }
+    // Every T of the scene's objects (active or not, templates excepted), in
+    // the order of their objects and, within one, of their components.
+    template <class T>
+    void AllComponents(std::vector<T*>& out) const {
+        out.clear();
+        ForEachListOf<T>([&](const std::vector<Component*>& list) {
+            for (Component* c : list) out.push_back(c->As<T>());
+        });
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+            uint64_t oa = a->object_->order_, ob = b->object_->order_;
+            return oa < ob || (oa == ob && IndexOf(*a) < IndexOf(*b));
+        });
     }
 
     void Destroy(GameObject& o);  // takes effect at the end of the frame
@@ -219,12 +291,28 @@ public:
     TweenManager& tweens() const;
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
+    // Changes whenever a component joins or leaves the scene.
+    uint64_t componentsVersion() const { return componentsVersion_; }
+    // Engine use: whether a component waits for its Start and could have it
+    // now (enabled, on an active object); forgetting those that had it.
+    bool AnyToStart() const;
+    void DropStarted();
+
     // Engine use: end of frame removals, scene replacement.
     void FlushDestroyed();
     void ClearForLoad();
     bool building = false;
 
 private:
+    // Calls f with the list of each component type that is a T.
+    template <class T, class F>
+    void ForEachListOf(F&& f) const {
+        for (auto& list : byType_)
+            if (!list.empty() && list.front()->As<T>()) f(list);
+    }
+    static size_t IndexOf(const Component& c);
+    void Register(Component& c);
+    void Unregister(Component& c);
     GameObject& NewObject(const std::string& name, GameObject* parent, bool isTemplate);
     GameObject& CopyTree(const GameObject& src, GameObject* parent, CloneMap& map,
                          std::vector<Component*>& made);
@@ -233,6 +321,10 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<GameObject*> pendingDestroy_;
     std::unordered_map<std::string, GameObject*> resourceTemplates_;
+    // The components of the scene's objects (not of templates) by type number.
+    std::vector<std::vector<Component*>> byType_;
+    std::vector<Component*> unstarted_;
+    uint64_t componentsVersion_ = 0;
     friend class GameObject;
 };
 

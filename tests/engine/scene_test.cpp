@@ -140,6 +140,65 @@ TEST(Scene, WorldAndLocalTransformsAgree) {
     EXPECT_NEAR(child.localRotation, -60, 1e-4);
 }
 
+TEST(Scene, LookupsByTypeFollowTheOrderOfObjectsAndSkipInactiveOnes) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    auto& tmpl = s.CreateTemplate("tmpl");
+    tmpl.Add<Panel>().value = 1;
+    auto& hidden = s.Create("hidden");
+    hidden.Add<Panel>().value = 2;
+    hidden.SetActive(false);
+    auto& first = s.Create("first");
+    auto& shown = s.Create("shown", &first);
+    shown.Add<eng::CircleArea>();
+    shown.Add<Panel>().value = 3;
+    shown.Add<eng::BoxArea>();
+    auto& later = s.Create("later");
+    later.Add<Panel>().value = 4;
+    auto& copy = s.Instantiate(later, {0, 0, 0});
+    // The first active object with one, not templates nor inactive objects.
+    ASSERT_NE(s.FindComponent<Panel>(), nullptr);
+    EXPECT_EQ(s.FindComponent<Panel>()->value, 3);
+    EXPECT_EQ(s.FindComponent<eng::Area>(), shown.Get<eng::CircleArea>());  // a base class, the first on its object
+    first.SetActive(false);
+    EXPECT_EQ(s.FindComponent<Panel>()->value, 4);
+    s.Destroy(later);  // still found until the end of the frame
+    EXPECT_EQ(s.FindComponent<Panel>(), later.Get<Panel>());
+    e.Step(kStep);
+    EXPECT_EQ(s.FindComponent<Panel>(), copy.Get<Panel>());
+    hidden.SetActive(true);
+    EXPECT_EQ(s.FindComponent<Panel>()->value, 2);
+    std::vector<eng::Area*> areas;
+    s.AllComponents(areas);
+    EXPECT_EQ(areas, (std::vector<eng::Area*>{shown.Get<eng::CircleArea>(), shown.Get<eng::BoxArea>()}));
+    EXPECT_EQ(s.FindComponent<CloseButton>(), nullptr);
+}
+
+struct Ticker : eng::Behaviour<Ticker> {
+    static inline std::vector<std::string> calls;
+    void Start() override { calls.push_back(gameObject().name + ".start"); }
+    void Update() override { calls.push_back(gameObject().name + ".update"); }
+};
+
+TEST(Scene, AComponentStartsWhenItsObjectFirstBecomesActive) {
+    eng::Engine e;
+    Ticker::calls.clear();
+    auto& o = e.scene().Create("o");
+    o.SetActive(false);
+    o.Add<Ticker>();
+    e.scene().Create("other").Add<Ticker>();
+    e.Step(kStep);
+    e.Step(kStep);
+    o.SetActive(true);
+    e.Step(kStep);
+    o.Get<Ticker>()->enabled = false;
+    e.scene().Create("new").Add<Ticker>();
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"other.start", "other.update", "other.update", "o.start",
+                                                       "o.update", "other.update", "new.start", "other.update",
+                                                       "new.update"}));
+}
+
 TEST(Random, IntegerBoundsAndReversedRanges) {
     eng::Random r(7);
     std::set<int> up, down;
