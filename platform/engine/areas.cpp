@@ -98,6 +98,11 @@ const Area::Outline& Area::LocalOutline() const {
     }
     outline_.bound = BoundOf(key_);
     outline_.extent = ExtentOf(key_);
+    outline_.lo = outline_.hi = key_.empty() ? Vec2{} : key_[0];
+    for (auto p : key_) {
+        outline_.lo = {std::min(outline_.lo.x, p.x), std::min(outline_.lo.y, p.y)};
+        outline_.hi = {std::max(outline_.hi.x, p.x), std::max(outline_.hi.y, p.y)};
+    }
     if (key_.size() <= 0xffff) {
         outline_.triangles = TriangulateIndices(key_);
         // Under a mirroring transform the outline's winding turns: its
@@ -286,22 +291,41 @@ Affine PoseAt(const Entry& e, float t) {
 
 // An area's shape at one pose: a circle, or the triangles of its outline
 // (the outline's own triangles carried over by the transform).
+struct Bounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Clearly apart: by more than any rounding of the exact tests.
+    bool Apart(const Bounds& o) const {
+        float tol = 1e-4f + 1e-6f * (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
+        return x1 + tol < o.x0 || o.x1 + tol < x0 || y1 + tol < o.y0 || o.y1 + tol < y0;
+    }
+};
+
+Bounds BoundsOf(const Triangle& t) {
+    return {std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}), std::max({t[0].x, t[1].x, t[2].x}),
+            std::max({t[0].y, t[1].y, t[2].y})};
+}
+
 struct Placed {
     bool circle = false;
     Vec2 center;
     float radius = 0;
     std::vector<Vec2> points;
     std::vector<Triangle> triangles;
+    std::vector<Bounds> triangleBounds;
+    Bounds bounds;
 };
 
 void Place(const Entry& e, const Affine& m, Placed& out) {
     const Area::Outline& o = *e.outline;
     out.triangles.clear();
+    out.triangleBounds.clear();
     if (e.area->IsCircle()) {
         out.circle = true;
         out.center = m.Apply(o.points[0]);
         float sx = std::sqrt(m.a * m.a + m.c * m.c), sy = std::sqrt(m.b * m.b + m.d * m.d);
         out.radius = o.points[1].x * std::max(sx, sy);
+        out.bounds = {out.center.x - out.radius, out.center.y - out.radius, out.center.x + out.radius,
+                      out.center.y + out.radius};
         return;
     }
     out.circle = false;
@@ -311,23 +335,53 @@ void Place(const Entry& e, const Affine& m, Placed& out) {
     if (std::fabs(det) < 1e-4f || o.points.size() > 0xffff) {
         // Squashed nearly flat: its corners may meet, so cut the placed outline itself.
         out.triangles = Triangulate(out.points);
-        return;
+    } else {
+        for (auto& t : det > 0 ? o.triangles : o.mirrored)
+            out.triangles.push_back({out.points[t[0]], out.points[t[1]], out.points[t[2]]});
     }
-    for (auto& t : det > 0 ? o.triangles : o.mirrored)
-        out.triangles.push_back({out.points[t[0]], out.points[t[1]], out.points[t[2]]});
+    out.bounds = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (auto& t : out.triangles) {
+        Bounds b = BoundsOf(t);
+        out.triangleBounds.push_back(b);
+        out.bounds = {std::min(out.bounds.x0, b.x0), std::min(out.bounds.y0, b.y0), std::max(out.bounds.x1, b.x1),
+                      std::max(out.bounds.y1, b.y1)};
+    }
 }
 
+// A box around the area at a pose, without placing its outline: the
+// placed box of its local box (or the circle's own).
+Bounds RoughBounds(const Entry& e, const Affine& m) {
+    const Area::Outline& o = *e.outline;
+    if (e.area->IsCircle()) {
+        Vec2 c = m.Apply(o.points[0]);
+        float sx = std::sqrt(m.a * m.a + m.c * m.c), sy = std::sqrt(m.b * m.b + m.d * m.d);
+        float r = o.points[1].x * std::max(sx, sy) * 1.0001f;
+        return {c.x - r, c.y - r, c.x + r, c.y + r};
+    }
+    Vec2 corners[4] = {m.Apply(o.lo), m.Apply(Vec2{o.hi.x, o.lo.y}), m.Apply(o.hi), m.Apply(Vec2{o.lo.x, o.hi.y})};
+    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (auto p : corners) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    return b;
+}
+
+// The exact tests, on triangles whose bounds may meet.
 bool Overlaps(const Placed& a, const Placed& b) {
     if (a.circle && b.circle) return (a.center - b.center).Length() < a.radius + b.radius - 1e-5f;
+    if (a.bounds.Apart(b.bounds)) return false;
     if (a.circle || b.circle) {
         const Placed& c = a.circle ? a : b;
-        for (auto& t : (a.circle ? b : a).triangles)
-            if (CircleTriangle(c.center, c.radius, t)) return true;
+        const Placed& poly = a.circle ? b : a;
+        for (size_t k = 0; k < poly.triangles.size(); ++k)
+            if (!poly.triangleBounds[k].Apart(c.bounds) && CircleTriangle(c.center, c.radius, poly.triangles[k]))
+                return true;
         return false;
     }
-    for (auto& x : a.triangles)
-        for (auto& y : b.triangles)
-            if (TrianglesOverlap(x, y)) return true;
+    for (size_t x = 0; x < a.triangles.size(); ++x) {
+        if (a.triangleBounds[x].Apart(b.bounds)) continue;
+        for (size_t y = 0; y < b.triangles.size(); ++y)
+            if (!a.triangleBounds[x].Apart(b.triangleBounds[y]) && TrianglesOverlap(a.triangles[x], b.triangles[y]))
+                return true;
+    }
     return false;
 }
 
@@ -426,8 +480,7 @@ void ContactSystem::Step(Scene& scene) {
             Vec3 ws = o->lossyScale();
             now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0, 0, 0};
             posedFor = o;
-            listens = false;
-            for (auto& c : o->components()) listens = listens || c->ListensForContacts();
+            listens = o->listensForContacts();
         }
         const Area::Outline& outline = a->LocalOutline();
         auto [it, fresh] = prev_.try_emplace(a->uid(), now);
@@ -514,8 +567,10 @@ void ContactSystem::Step(Scene& scene) {
             // Bounding circles apart at this sample: the shapes are too.
             Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
             if ((pa - pb).Length() > apart) return false;
-            Place(A, PoseAt(A, t), sa);
-            Place(B, PoseAt(B, t), sb);
+            Affine ma = PoseAt(A, t), mb = PoseAt(B, t);
+            if (RoughBounds(A, ma).Apart(RoughBounds(B, mb))) return false;
+            Place(A, ma, sa);
+            Place(B, mb, sb);
             return Overlaps(sa, sb);
         };
         if (was) {

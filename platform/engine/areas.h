@@ -39,6 +39,7 @@ public:
         std::vector<std::array<uint16_t, 3>> triangles;     // corners, by index into points
         std::vector<std::array<uint16_t, 3>> mirrored;      // the same for a mirroring transform
         float bound = 0, extent = 0;
+        Vec2 lo, hi;           // the corners of a box around the points
         uint64_t version = 0;  // new whenever the outline changed
     };
     const Outline& LocalOutline() const;

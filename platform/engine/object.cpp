@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->type_ = detail::TypeNumber(typeid(*c));
     Component* raw = c.get();
     updaters_ += raw->Updates();
+    listeners_ += raw->ListensForContacts();
     components_.push_back(std::move(c));
     if (!template_) scene_->Register(*raw);
     if (!template_ && !scene_->building) raw->Awake();
@@ -175,6 +176,7 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         copy->type_ = detail::TypeNumber(typeid(*copy));
         Register(*copy);
         o.updaters_ += copy->Updates();
+        o.listeners_ += copy->ListensForContacts();
         map.components[c.get()] = copy.get();
         made.push_back(copy.get());
         o.components_.push_back(std::move(copy));

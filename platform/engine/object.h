@@ -221,6 +221,8 @@ public:
     Scene& scene() const { return *scene_; }
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }
     uint64_t order() const { return order_; }
+    // Whether a component of this object handles contacts.
+    bool listensForContacts() const { return listeners_ > 0; }
 
 private:
     void Attach(std::unique_ptr<Component> c);
@@ -230,7 +232,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true, destroyed_ = false, template_ = false, persistent_ = false;
     uint64_t order_ = 0;
-    uint32_t updaters_ = 0;  // components whose Update or LateUpdate does something
+    uint32_t updaters_ = 0;   // components whose Update or LateUpdate does something
+    uint32_t listeners_ = 0;  // components that handle contacts
     friend class Scene;
     friend class Engine;
 };

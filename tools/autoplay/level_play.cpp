@@ -14,7 +14,7 @@ namespace {
 // What the player remembers between frames of one level scene.
 struct Memory {
     const eng::Engine* engine = nullptr;
-    long long sceneLoad = -1;
+    long long sceneLoad = -1, frame = 0;
     bool chose = false;  // a strip was chosen since the last spin
 };
 
@@ -78,7 +78,10 @@ bool PlayLevel(eng::Engine& e) {
     auto* board = e.scene().FindComponent<GridGen>();
     auto* spinner = e.scene().FindComponent<Spinner>();
     if (!board || !spinner || board->bonusplay) return false;
-    if (memory.engine != &e || memory.sceneLoad != e.sceneLoads()) memory = Memory{&e, e.sceneLoads(), false};
+    // A new scene, or another engine at the same address.
+    if (memory.engine != &e || memory.sceneLoad != e.sceneLoads() || e.frame() < memory.frame)
+        memory = Memory{&e, e.sceneLoads(), e.frame(), false};
+    memory.frame = e.frame();
 
     if (spinner->canselect && !memory.chose) {
         if (auto* tile = ChooseTile(e)) {

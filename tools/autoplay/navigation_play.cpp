@@ -2,6 +2,7 @@
 // marker and its panel's play button on the map, the success screen's next
 // button and, after a failure, the way back to the map.
 #include <map>
+#include <vector>
 
 #include "autoplay_parts.h"
 #include "progression/level_select.h"
@@ -63,8 +64,10 @@ bool Title(eng::Engine& e) {
 
 bool Map(eng::Engine& e, Memory& m) {
     eng::Scene& s = e.scene();
+    auto* play = Active<game::PlayLevel>(e);
+    if (!play && !Active<LevelSelect>(e)) return false;  // not the map
     const eng::GameObject* sounds = s.Find("Sounds");
-    if (auto* play = Active<game::PlayLevel>(e)) {
+    if (play) {
         // An open panel: press play once it has come to rest.
         eng::GameObject* panel = play->gameObject().parent();
         if (Playing(sounds) || (panel && !Near(panel->position(), LevelSelect::kPanelOpen))) return false;
@@ -72,7 +75,6 @@ bool Map(eng::Engine& e, Memory& m) {
         TapWorld(e, play->gameObject());
         return true;
     }
-    if (!Active<LevelSelect>(e)) return false;
     eng::GameObject* marker = s.Find("levelmarker2");
     if (!marker) {
         // A freshly unlocked level 2 is still walking on: let it arrive.
@@ -98,10 +100,12 @@ bool Result(eng::Engine& e, Memory& m) {
         m.restSince = e.time();
         return true;
     }
-    for (auto& o : e.scene().objects()) {
-        auto* back = o->Get<BackToMapBtn>();
-        if (!back || !o->activeInHierarchy() || !back->shown()) continue;
-        if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o.get()) || !InView(e, *o))
+    std::vector<BackToMapBtn*> backs;
+    e.scene().AllComponents(backs);
+    for (auto* back : backs) {
+        eng::GameObject* o = &back->gameObject();
+        if (o->Get<BackToMapBtn>() != back || !o->activeInHierarchy() || !back->shown()) continue;
+        if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o) || !InView(e, *o))
             return false;
         TapWorld(e, *o);
         return true;
