@@ -49,6 +49,9 @@ struct SeedRun {
     bool ended = false;          // the level ended within the limit
     uint64_t digest = 1469598103934665603ull;  // of the game's log lines: two builds that play alike agree
     double worst() const { return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()); }
+    size_t worstFrame() const {
+        return frames.empty() ? 0 : static_cast<size_t>(std::max_element(frames.begin(), frames.end()) - frames.begin()) + 1;
+    }
     double mean() const {
         double s = 0;
         for (double f : frames) s += f;
@@ -152,13 +155,20 @@ int main(int argc, char** argv) {
         if (!worstSeed || r.mean() > worstSeed->mean()) worstSeed = &r;
         if (!worstFrame || r.worst() > worstFrame->worst()) worstFrame = &r;
         if (o.perSeed)
-            std::printf("seed %4llu  %6zu frames  mean %8.2f us  worst %9.3f ms  log %016llx%s\n", r.seed,
-                        r.frames.size(), r.mean() * 1e6, r.worst() * 1e3, static_cast<unsigned long long>(r.digest),
-                        r.ended ? "" : "  (did not end)");
+            std::printf("seed %4llu  %6zu frames  mean %8.2f us  worst %9.3f ms  log %016llx  worst at frame %zu%s\n",
+                        r.seed, r.frames.size(), r.mean() * 1e6, r.worst() * 1e3,
+                        static_cast<unsigned long long>(r.digest), r.worstFrame(), r.ended ? "" : "  (did not end)");
         std::fflush(stdout);
         runs.back().frames.shrink_to_fit();
     }
     if (all.empty()) return 1;
+    // The first step starts the level (the board is dealt and settled): its own figure.
+    double firstWorst = 0, laterWorst = 0;
+    for (const SeedRun& r : runs) {
+        if (r.frames.empty()) continue;
+        firstWorst = std::max(firstWorst, r.frames.front());
+        if (r.frames.size() > 1) laterWorst = std::max(laterWorst, *std::max_element(r.frames.begin() + 1, r.frames.end()));
+    }
     double sum = 0;
     for (double f : all) sum += f;
     std::sort(all.begin(), all.end());
@@ -166,7 +176,9 @@ int main(int argc, char** argv) {
     std::printf("board %dx%d, %d seeds from %llu, %zu frames\n", o.cols, o.rows, o.seeds, o.first, all.size());
     std::printf("mean   %9.2f us per frame\n", sum / static_cast<double>(all.size()) * 1e6);
     std::printf("p99    %9.2f us\n", p99 * 1e6);
-    std::printf("worst  %9.3f ms (seed %llu)\n", worstFrame->worst() * 1e3, worstFrame->seed);
+    std::printf("worst  %9.3f ms (seed %llu, frame %zu)\n", worstFrame->worst() * 1e3, worstFrame->seed,
+                worstFrame->worstFrame());
+    std::printf("worst first step %6.3f ms, worst later step %6.3f ms\n", firstWorst * 1e3, laterWorst * 1e3);
     std::printf("worst seed mean %9.2f us (seed %llu)\n", worstSeed->mean() * 1e6, worstSeed->seed);
     std::printf("levels per CPU-second %.2f (%d of %d ended, %.2f CPU-s in all)\n",
                 total > 0 ? ended / total : 0.0, ended, o.seeds, total);

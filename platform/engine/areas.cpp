@@ -470,13 +470,20 @@ void ContactSystem::Step(Scene& scene) {
         w.areasVersion = scene.componentsVersion();
     }
     const GameObject* posedFor = nullptr;
+    const GameObject* parentOf = nullptr;
+    Affine parentMatrix;
     Pose now{};
     bool listens = false;
     for (Area* a : w.areas) {
         GameObject* o = &a->gameObject();
         if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
         if (posedFor != o) {
-            Vec3 wp = o->position();
+            // What position() gives, with the parent's matrix made once for its children in a row.
+            Vec3 wp = o->localPosition;
+            if (GameObject* p = o->parent()) {
+                if (p != parentOf) parentOf = p, parentMatrix = p->WorldMatrix();
+                wp = parentMatrix.Apply(o->localPosition);
+            }
             Vec3 ws = o->lossyScale();
             now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0, 0, 0};
             posedFor = o;

@@ -46,8 +46,8 @@ uint64_t g_nextUid = 1;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->uid_ = g_nextUid++;
-    c->type_ = detail::TypeNumber(typeid(*c));
     Component* raw = c.get();
+    raw->type_ = detail::TypeNumber(typeid(*raw));
     updaters_ += raw->Updates();
     listeners_ += raw->ListensForContacts();
     components_.push_back(std::move(c));
@@ -173,7 +173,8 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         copy->object_ = &o;
         copy->uid_ = g_nextUid++;
         copy->enabled = c->enabled;
-        copy->type_ = detail::TypeNumber(typeid(*copy));
+        Component* copied = copy.get();
+        copied->type_ = detail::TypeNumber(typeid(*copied));
         Register(*copy);
         o.updaters_ += copy->Updates();
         o.listeners_ += copy->ListensForContacts();
