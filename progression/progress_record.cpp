@@ -39,4 +39,19 @@ void RecordMedal(eng::Store& s, int n, Medal m) {
     if (write) s.SetString(key, MedalName(m));
 }
 
+std::vector<Medal> MedalTiers(float won, float target, float second, float third) {
+    std::vector<Medal> tiers;
+    if (target <= won && won < second) tiers.push_back(Medal::Bronze);
+    if (second <= won && won < third) tiers.push_back(Medal::Silver);
+    if (third <= won) tiers.push_back(Medal::Gold);
+    return tiers;
+}
+
+void RecordLevelResult(eng::Store& store, int level, int won, const std::vector<Medal>& medals) {
+    eng::StoreBatch batch(store);
+    RecordLevelSuccess(batch, level, won);
+    for (Medal m : medals) RecordMedal(batch, level, m);
+    batch.Commit();
+}
+
 }  // namespace game

@@ -1,14 +1,24 @@
 // The progress store: a small typed key-value record that survives runs.
 // A key holds an integer or a string. Reading an absent integer gives 0,
-// an absent string gives "". Every write is durable when the call returns.
+// an absent string gives "". Reads see every write at once; a durable store
+// puts writes on disk in the order they were made, each call or each
+// `WriteAll` as one transaction (all of it or none of it after a crash).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace eng {
+
+using StoreValue = std::variant<int, std::string>;
+
+struct StoreWrite {
+    std::string key;
+    StoreValue value;
+};
 
 class Store {
 public:
@@ -20,8 +30,41 @@ public:
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
 
+    // Writes all of `writes`, in order, as one transaction.
+    virtual void WriteAll(const std::vector<StoreWrite>& writes) = 0;
+
+    // Returns once every write made so far is as durable as this store
+    // makes it (the program is about to end, or a test looks at the file).
+    virtual void Flush() {}
+
     // Every key with its value as text, sorted by key (for --dump-store).
     virtual std::vector<std::pair<std::string, std::string>> Dump() const = 0;
+};
+
+// Gathers writes over a store and hands them on as one transaction. Reads
+// see the gathered writes on top of the store's own values.
+class StoreBatch final : public Store {
+public:
+    explicit StoreBatch(Store& base) : base_(base) {}
+
+    bool HasKey(const std::string& key) const override;
+    int GetInt(const std::string& key) const override;
+    std::string GetString(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override { writes_.push_back({key, value}); }
+    void SetString(const std::string& key, const std::string& value) override { writes_.push_back({key, value}); }
+    void WriteAll(const std::vector<StoreWrite>& writes) override {
+        writes_.insert(writes_.end(), writes.begin(), writes.end());
+    }
+    std::vector<std::pair<std::string, std::string>> Dump() const override;
+
+    const std::vector<StoreWrite>& writes() const { return writes_; }
+    // Hands the gathered writes to the store in one `WriteAll`.
+    void Commit();
+
+private:
+    const StoreValue* Pending(const std::string& key) const;
+    Store& base_;
+    std::vector<StoreWrite> writes_;
 };
 
 // Kept in memory only: tests and the headless default.

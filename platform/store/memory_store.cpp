@@ -23,6 +23,9 @@ public:
     void SetString(const std::string& key, const std::string& value) override {
         values_.Set(key, value);
     }
+    void WriteAll(const std::vector<StoreWrite>& writes) override {
+        for (const auto& w : writes) values_.Set(w.key, w.value);
+    }
     std::vector<std::pair<std::string, std::string>> Dump() const override {
         return values_.Dump();
     }
@@ -32,6 +35,45 @@ private:
 };
 
 }  // namespace
+
+// StoreBatch -----------------------------------------------------------------
+
+const StoreValue* StoreBatch::Pending(const std::string& key) const {
+    for (auto it = writes_.rbegin(); it != writes_.rend(); ++it)
+        if (it->key == key) return &it->value;
+    return nullptr;
+}
+
+bool StoreBatch::HasKey(const std::string& key) const { return Pending(key) || base_.HasKey(key); }
+
+int StoreBatch::GetInt(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) {
+        const int* i = std::get_if<int>(v);
+        return i ? *i : 0;
+    }
+    return base_.GetInt(key);
+}
+
+std::string StoreBatch::GetString(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) {
+        const std::string* s = std::get_if<std::string>(v);
+        return s ? *s : std::string();
+    }
+    return base_.GetString(key);
+}
+
+std::vector<std::pair<std::string, std::string>> StoreBatch::Dump() const {
+    store_detail::ValueMap merged;
+    for (auto& [k, v] : base_.Dump()) merged.Set(k, v);  // as text: Dump shows text anyway
+    for (const auto& w : writes_) merged.Set(w.key, w.value);
+    return merged.Dump();
+}
+
+void StoreBatch::Commit() {
+    if (writes_.empty()) return;
+    base_.WriteAll(writes_);
+    writes_.clear();
+}
 
 std::unique_ptr<Store> MakeMemoryStore() {
     return std::make_unique<MemoryStore>(store_detail::ValueMap{});

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "store.h"
@@ -310,16 +311,13 @@ public:
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
 
-    void SetInt(const std::string& key, int value) override {
-        values_.Set(key, value);
-        Save(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
-    }
+    void SetInt(const std::string& key, int value) override { WriteAll({{key, value}}); }
+    void SetString(const std::string& key, const std::string& value) override { WriteAll({{key, value}}); }
 
-    void SetString(const std::string& key, const std::string& value) override {
-        values_.Set(key, value);
-        Save(key, [&value](sqlite3_stmt* s) {
-            return sqlite3_bind_text64(s, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-        });
+    void WriteAll(const std::vector<StoreWrite>& writes) override {
+        if (writes.empty()) return;
+        for (const auto& w : writes) values_.Set(w.key, w.value);
+        Commit(writes);
     }
 
     std::vector<std::pair<std::string, std::string>> Dump() const override {
@@ -327,22 +325,39 @@ public:
     }
 
 private:
-    template <typename BindValue>
-    void Save(const std::string& key, BindValue bind_value) {
+    int Upsert(const StoreWrite& w) {
         sqlite3_stmt* s = upsert_.get();
-        int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc == SQLITE_OK) rc = bind_value(s);
+        int rc = sqlite3_bind_text64(s, 1, w.key.data(), w.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) {
+            if (const int* i = std::get_if<int>(&w.value)) {
+                rc = sqlite3_bind_int(s, 2, *i);
+            } else {
+                const std::string& text = std::get<std::string>(w.value);
+                rc = sqlite3_bind_text64(s, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(s);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        std::string error = rc == SQLITE_OK ? std::string() : ErrorText(db_.get(), rc);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc != SQLITE_OK) {
-            Log(log_, "STORE: could not save \"" + key + "\" to " + path_ + " (" + error +
-                          "); the new value holds for this run only");
-        }
+        return rc;
+    }
+
+    // One transaction for the whole group: one journal, one set of syncs.
+    void Commit(const std::vector<StoreWrite>& writes) {
+        sqlite3* db = db_.get();
+        int rc = writes.size() > 1 ? Exec(db, "BEGIN IMMEDIATE") : SQLITE_OK;
+        for (size_t i = 0; rc == SQLITE_OK && i < writes.size(); ++i) rc = Upsert(writes[i]);
+        if (rc == SQLITE_OK && !sqlite3_get_autocommit(db)) rc = Exec(db, "COMMIT");
+        if (rc == SQLITE_OK) return;
+        const std::string error = ErrorText(db, rc);
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+        std::string keys;
+        for (size_t i = 0; i < writes.size(); ++i) keys += (i ? ", \"" : "\"") + writes[i].key + "\"";
+        Log(log_, "STORE: could not save " + keys + " to " + path_ + " (" + error +
+                      "); the new value holds for this run only");
     }
 
     std::string path_;

@@ -13,7 +13,7 @@
 
 namespace eng::store_detail {
 
-using Value = std::variant<int, std::string>;
+using Value = StoreValue;
 
 class ValueMap {
 public:
@@ -52,6 +52,12 @@ public:
     }
 
     bool Empty() const { return values_.empty(); }
+
+    // The stored value, or null when the key is absent.
+    const Value* Find(const std::string& key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
 
 private:
     std::map<std::string, Value> values_;

@@ -1,10 +1,8 @@
 // The progress store: typed round trips in memory and on file, persistence
 // across reopening, damaged and foreign files, unusable paths and a writer
 // killed at random moments.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -26,29 +24,21 @@
 #include <variant>
 #include <vector>
 
+#include "../support/files_and_children.h"
 #include "store.h"
 #include "store_writer_values.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::string>>;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // StoreLog is a plain function pointer, so the captured lines live here.
 std::vector<std::string> g_log;
 void CaptureLog(const std::string& line) { g_log.push_back(line); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string RandomBytes(unsigned seed, size_t n) {
     std::mt19937 rng(seed);
@@ -89,23 +79,6 @@ std::string QueryText(const fs::path& file, const char* sql) {
     return result;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "store_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -122,7 +95,7 @@ protected:
 
     std::string Aside(int n) const { return path_.string() + ".corrupt-" + std::to_string(n); }
 
-    TempFolder dir_;
+    test_support::TempFolder dir_{"store_test"};
     fs::path path_ = dir_.path() / "progress.db";
 };
 
@@ -567,25 +540,17 @@ TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
 
 // --- A writer killed at random moments ---------------------------------------
 
-pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::string exe = STORE_WRITER_PATH;
-    std::string path = store.string();
-    std::string count = std::to_string(rounds);
-    char* argv[] = {exe.data(), path.data(), count.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds, bool group = false) {
+    std::vector<std::string> args{store.string(), std::to_string(rounds)};
+    if (group) args.push_back("group");
+    return test_support::Spawn(STORE_WRITER_PATH, args, err_file);
 }
 
 // Every key holds a value the writer wrote to it, and none is older than the
-// last finished round: a committed write is never lost or half there.
+// last finished round: a committed write is never lost or half there. When
+// each round is one group of writes, every key holds the finished round.
 // Returns the finished round.
-int CheckWriterState(const eng::Store& store) {
+int CheckWriterState(const eng::Store& store, bool whole = false) {
     using namespace store_writer;
     const int round = store.GetInt(kRoundKey);
     EXPECT_GE(round, 0);
@@ -597,7 +562,7 @@ int CheckWriterState(const eng::Store& store) {
             const int v = store.GetInt(IntKey(i));
             EXPECT_EQ(v % 100, i) << v;
             const int r = v / 100;
-            EXPECT_TRUE(r == round || r == round + 1) << "int value from round " << r;
+            EXPECT_TRUE(r == round || (!whole && r == round + 1)) << "int value from round " << r;
         }
         if (!store.HasKey(TextKey(i))) {
             EXPECT_EQ(round, 0) << "a finished round lost " << TextKey(i);
@@ -609,39 +574,47 @@ int CheckWriterState(const eng::Store& store) {
                 continue;
             }
             EXPECT_EQ(k, i);
-            EXPECT_TRUE(r == round || r == round + 1) << "text value from round " << r;
+            EXPECT_TRUE(r == round || (!whole && r == round + 1)) << "text value from round " << r;
             EXPECT_TRUE(v == TextValue(r, i)) << "text value of round " << r << " is not whole";
         }
     }
     return round;
 }
 
-TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
-    const fs::path err_file = dir_.path() / "writer.err";
-    std::mt19937 rng(20240611);
+// Kills the writer 30 times at random moments, checking what each kill left;
+// returns the last finished round.
+int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bool group, unsigned seed,
+                              const std::function<std::unique_ptr<eng::Store>()>& reopen) {
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delay_ms(5, 50);
     int last_round = 0;
-
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("kill " + std::to_string(attempt));
-        const pid_t pid = SpawnWriter(path_, err_file, 0);
-        ASSERT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
+        const pid_t pid = SpawnWriter(path, err_file, 0, group);
+        EXPECT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
+        if (pid <= 0) return last_round;
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
         kill(pid, SIGKILL);
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
-
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
         {
-            auto store = Reopen();
-            ASSERT_FALSE(fs::exists(Aside(1))) << g_log.front();
-            const int round = CheckWriterState(*store);
+            auto store = reopen();
+            EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1")) << g_log.front();
+            const int round = CheckWriterState(*store, group);
             EXPECT_GE(round, last_round) << "a finished round was lost";
             last_round = round;
         }
-        EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
-        if (HasFailure()) return;
+        EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        if (::testing::Test::HasFailure()) return last_round;
     }
+    return last_round;
+}
+
+TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
+    const fs::path err_file = dir_.path() / "writer.err";
+    const int last_round = KillWriterAtRandomMoments(path_, err_file, false, 20240611, [this] { return Reopen(); });
+    if (HasFailure()) return;
 
     // One more round run to its end leaves every key at that round's value.
     const pid_t pid = SpawnWriter(path_, err_file, 1);
@@ -656,6 +629,13 @@ TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
         EXPECT_EQ(store->GetInt(store_writer::IntKey(i)), store_writer::IntValue(round, i));
         EXPECT_TRUE(store->GetString(store_writer::TextKey(i)) == store_writer::TextValue(round, i));
     }
+    EXPECT_TRUE(ReadFile(err_file).empty()) << ReadFile(err_file);
+}
+
+TEST_F(StoreFileTest, GroupWriterKilledAtRandomMomentsLeavesWholeRounds) {
+    const fs::path err_file = dir_.path() / "writer.err";
+    const int last_round = KillWriterAtRandomMoments(path_, err_file, true, 777, [this] { return Reopen(); });
+    EXPECT_GT(last_round, 0) << "no round was ever finished";
     EXPECT_TRUE(ReadFile(err_file).empty()) << ReadFile(err_file);
 }
 
