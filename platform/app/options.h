@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -25,6 +26,9 @@ struct Options {
 // Parses argv. On a wrong flag or value returns nullopt and fills `error`.
 std::optional<Options> Parse(int argc, char** argv, std::string& error);
 const char* Usage();
+// A value from the command line as a message shows it: at most 60
+// characters (whole UTF-8 characters), then "…".
+std::string Shown(std::string_view value);
 std::string DefaultStorePath();
 
 }  // namespace app

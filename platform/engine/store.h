@@ -25,6 +25,11 @@ public:
     virtual ~Store() = default;
 
     virtual bool HasKey(const std::string& key) const = 0;
+    // The key exists and holds a value of that type. A value of the other
+    // type counts as absent for typed reads (GetInt gives 0, GetString "");
+    // stores with a log say so once per key.
+    virtual bool HasInt(const std::string& key) const = 0;
+    virtual bool HasString(const std::string& key) const = 0;
     virtual int GetInt(const std::string& key) const = 0;
     virtual std::string GetString(const std::string& key) const = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
@@ -48,6 +53,8 @@ public:
     explicit StoreBatch(Store& base) : base_(base) {}
 
     bool HasKey(const std::string& key) const override;
+    bool HasInt(const std::string& key) const override;
+    bool HasString(const std::string& key) const override;
     int GetInt(const std::string& key) const override;
     std::string GetString(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override { writes_.push_back({key, value}); }
@@ -71,10 +78,20 @@ private:
 std::unique_ptr<Store> MakeMemoryStore();
 
 // Durable store in an SQLite file at `path` (created with its folder when
-// missing). A file that is not a readable store is moved aside to
-// "<path>.corrupt-<n>" with one log line, and an empty store is used.
+// missing). A file that cannot be used as a store as it is (damaged, cut
+// off, a header this program cannot read or write, somebody else's) is moved
+// aside to "<path>.corrupt-<n>" byte for byte, with one log line; the values
+// that can still be read from it are carried over into the fresh file. A
+// file another program holds locked, a full disk or a file nobody may change
+// is left alone and progress is kept in memory for the run.
 // `log` receives engine log lines (may be empty).
 using StoreLog = void (*)(const std::string& line);
 std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log);
+
+// The values of the file at `path`, read without changing anything on disk
+// (for --dump-store): no folder or file is made, nothing is moved. A file
+// that cannot be read as a store sets *damaged, is said in the log and gives
+// what can still be read from it; a missing file is an empty store.
+std::unique_ptr<Store> ReadSqliteStore(const std::string& path, StoreLog log, bool* damaged);
 
 }  // namespace eng

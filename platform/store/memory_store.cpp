@@ -17,6 +17,8 @@ public:
     explicit MemoryStore(store_detail::ValueMap initial) : values_(std::move(initial)) {}
 
     bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    bool HasInt(const std::string& key) const override { return values_.HasInt(key); }
+    bool HasString(const std::string& key) const override { return values_.HasString(key); }
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
     void SetInt(const std::string& key, int value) override { values_.Set(key, value); }
@@ -45,6 +47,16 @@ const StoreValue* StoreBatch::Pending(const std::string& key) const {
 }
 
 bool StoreBatch::HasKey(const std::string& key) const { return Pending(key) || base_.HasKey(key); }
+
+bool StoreBatch::HasInt(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) return std::holds_alternative<int>(*v);
+    return base_.HasInt(key);
+}
+
+bool StoreBatch::HasString(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) return std::holds_alternative<std::string>(*v);
+    return base_.HasString(key);
+}
 
 int StoreBatch::GetInt(const std::string& key) const {
     if (const StoreValue* v = Pending(key)) {

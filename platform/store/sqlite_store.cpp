@@ -6,7 +6,12 @@
 // power loss leaves either the old or the new value and never a broken file.
 //
 // Native builds only: the web build brings its own store.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "salvage.h"
 #include "store.h"
 #include "value_map.h"
 
@@ -28,8 +34,7 @@ namespace fs = std::filesystem;
 using store_detail::Value;
 using store_detail::ValueMap;
 
-// Marks the file as ours ("RLM1"); a database without it is somebody else's.
-constexpr int kApplicationId = 0x524C4D31;
+using store_detail::kApplicationId;  // marks the file as ours; a database without it is somebody else's
 // Same number, for the statement that stamps a new file.
 constexpr char kStampApplicationId[] = "PRAGMA application_id = 1380732209";
 static_assert(kApplicationId == 1380732209);
@@ -65,19 +70,30 @@ bool IsDamage(int rc) {
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (text.empty()) text = sqlite3_errstr(rc);
-    return text;
+    return store_detail::OneLine(text);
+}
+
+// Failures that come from the moment or the machine (another program holds
+// the file, the disk is full or failing, memory ran out), not from what the
+// file holds: the file is left as it is.
+bool IsPassing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
     const int n = sqlite3_column_bytes(s, col);
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
-}
-
-int SaturateToInt(sqlite3_int64 v) {
-    if (v < INT_MIN) return INT_MIN;
-    if (v > INT_MAX) return INT_MAX;
-    return static_cast<int>(v);
 }
 
 // What opening an existing or new file came to.
@@ -88,6 +104,7 @@ struct OpenResult {
         kUnusable,   // cannot read or write it; `values` holds what was read
     };
     Kind kind = Kind::kUnusable;
+    int rc = SQLITE_OK;  // what SQLite said, when it said no
     std::string reason;
     DbPtr db;
     ValueMap values;
@@ -104,8 +121,10 @@ OpenResult Fail(OpenResult::Kind kind, std::string reason, ValueMap values = {})
 // The result of a failed statement: damage means "not a store", anything
 // else (busy, I/O, permissions) means "cannot use it now".
 OpenResult FailFrom(sqlite3* db, int rc, const std::string& what) {
-    if (IsDamage(rc)) return Fail(OpenResult::Kind::kNotAStore, ErrorText(db, rc));
-    return Fail(OpenResult::Kind::kUnusable, what + ": " + ErrorText(db, rc));
+    OpenResult r = IsDamage(rc) ? Fail(OpenResult::Kind::kNotAStore, ErrorText(db, rc))
+                                : Fail(OpenResult::Kind::kUnusable, what + ": " + ErrorText(db, rc));
+    r.rc = rc;
+    return r;
 }
 
 // Runs a statement without parameters and collects the first column of each
@@ -168,18 +187,8 @@ int LoadValues(sqlite3* db, ValueMap* values) {
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(stmt.get(), 0);
-        switch (sqlite3_column_type(stmt.get(), 1)) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                values->Set(key, SaturateToInt(sqlite3_column_int64(stmt.get(), 1)));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                values->Set(key, ColumnText(stmt.get(), 1));
-                break;
-        }
+        Value v;
+        if (store_detail::ReadColumnValue(stmt.get(), 1, &v)) values->Set(ColumnText(stmt.get(), 0), std::move(v));
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -199,8 +208,8 @@ OpenResult TryOpen(const std::string& path) {
     rc = Query(db.get(), "PRAGMA integrity_check", &rows);
     if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
     if (rows.size() != 1 || rows[0] != "ok") {
-        return Fail(Kind::kNotAStore,
-                    "damaged: " + (rows.empty() ? std::string("integrity check failed") : rows[0]));
+        return Fail(Kind::kNotAStore, "damaged: " + (rows.empty() ? std::string("integrity check failed")
+                                                                   : store_detail::FirstProblem(rows[0])));
     }
 
     // Our layout, or a new empty database?
@@ -253,7 +262,9 @@ OpenResult TryOpen(const std::string& path) {
     if (rc != SQLITE_OK) {
         std::string reason = "cannot write it: " + ErrorText(db.get(), rc);
         if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
-        return Fail(Kind::kUnusable, std::move(reason), std::move(values));
+        OpenResult r = Fail(Kind::kUnusable, std::move(reason), std::move(values));
+        r.rc = rc;
+        return r;
     }
 
     OpenResult ok;
@@ -300,7 +311,9 @@ public:
           log_(log),
           db_(std::move(db)),
           upsert_(std::move(upsert)),
-          values_(std::move(values)) {}
+          values_(std::move(values)) {
+        values_.SetLog(log_);
+    }
 
     ~SqliteStore() override {
         upsert_.reset();
@@ -308,6 +321,8 @@ public:
     }
 
     bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    bool HasInt(const std::string& key) const override { return values_.HasInt(key); }
+    bool HasString(const std::string& key) const override { return values_.HasString(key); }
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
 
@@ -371,7 +386,27 @@ std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const
                                     ValueMap values) {
     Log(log, "STORE: cannot save progress to " + path + " (" + reason +
                  "); keeping progress in memory only, it will not be saved this run");
+    values.SetLog(log);
     return store_detail::MakeMemoryStoreFrom(std::move(values));
+}
+
+// The file at `path` could be rewritten by this program (a regular file it
+// can open for writing, in a folder it can write), or is a link that leads
+// nowhere but round in a loop: so when SQLite cannot use it, what it holds is
+// at fault, not the machine, and it is kept aside and replaced.
+bool Replaceable(const std::string& path) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target{};
+        return stat(path.c_str(), &target) != 0 && errno == ELOOP;
+    }
+    if (!S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    const fs::path parent = fs::path(path).parent_path();
+    return access(parent.empty() ? "." : parent.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
@@ -391,20 +426,27 @@ std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log) {
     }
 
     OpenResult opened = TryOpen(path);
+    if (opened.kind == Kind::kUnusable && !IsPassing(opened.rc) && Replaceable(path)) {
+        opened.kind = Kind::kNotAStore;  // e.g. a header this SQLite cannot read or write
+    }
+    store_detail::Salvaged salvaged;
     if (opened.kind == Kind::kNotAStore) {
-        opened.db.reset();  // let go of the file before renaming it
+        opened.db.reset();  // let go of the file before reading and renaming it
+        salvaged = store_detail::SalvageValues(path);
         std::string error;
         const std::string dest = MoveAside(path, &error);
         if (dest.empty()) {
             return InMemoryOnly(path, log,
                                 "it is not a progress store (" + opened.reason +
                                     ") and could not be moved aside: " + error,
-                                {});
+                                std::move(salvaged.values));
         }
-        Log(log, "STORE: " + path + " is not a progress store (" + opened.reason + "); moved aside to " +
-                     dest + "; starting with no progress");
+        Log(log, "STORE: " + path + " is not a progress store (" + opened.reason + "); moved aside to " + dest +
+                     (salvaged.count ? "; " + std::to_string(salvaged.count) + " values read from it are kept"
+                                     : std::string("; starting with no progress")));
         opened = TryOpen(path);
         if (opened.kind == Kind::kNotAStore) opened.kind = Kind::kUnusable;
+        if (opened.kind != Kind::kOk) opened.values = std::move(salvaged.values);
     }
     if (opened.kind != Kind::kOk) {
         return InMemoryOnly(path, log, opened.reason, std::move(opened.values));
@@ -417,8 +459,58 @@ std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log) {
         return InMemoryOnly(path, log, "cannot prepare writes: " + ErrorText(opened.db.get(), rc),
                             std::move(opened.values));
     }
-    return std::make_unique<SqliteStore>(path, log, std::move(opened.db), std::move(upsert),
-                                         std::move(opened.values));
+    auto store = std::make_unique<SqliteStore>(path, log, std::move(opened.db), std::move(upsert),
+                                               std::move(opened.values));
+    if (salvaged.count) {
+        std::vector<StoreWrite> writes;
+        for (auto& [key, value] : salvaged.values.All()) writes.push_back({key, value});
+        store->WriteAll(writes);  // the fresh file holds them before anything else happens
+    }
+    return store;
+}
+
+std::unique_ptr<Store> ReadSqliteStore(const std::string& path, StoreLog log, bool* damaged) {
+    *damaged = false;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return store_detail::MakeMemoryStoreFrom({});
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbPtr db(raw);
+    ValueMap values;
+    std::string problem;
+    std::vector<std::string> rows;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        rc = Query(db.get(), "PRAGMA integrity_check", &rows);
+    }
+    if (rc != SQLITE_OK) {
+        problem = ErrorText(db.get(), rc);
+    } else if (rows.size() != 1 || rows[0] != "ok") {
+        problem = "damaged: " + (rows.empty() ? std::string("integrity check failed") : store_detail::FirstProblem(rows[0]));
+    } else {
+        std::vector<std::string> app_id;
+        rc = Query(db.get(), "PRAGMA application_id", &app_id);
+        std::vector<std::string> objects;
+        if (rc == SQLITE_OK) rc = Query(db.get(), "SELECT name FROM sqlite_master", &objects);
+        if (rc != SQLITE_OK) {
+            problem = ErrorText(db.get(), rc);
+        } else if (!objects.empty()) {
+            if (app_id.empty() || app_id[0] != std::to_string(kApplicationId)) {
+                problem = "it was written by another program";
+            } else if ((rc = LoadValues(db.get(), &values)) != SQLITE_OK) {
+                problem = ErrorText(db.get(), rc);
+            }
+        }
+    }
+    values.SetLog(log);
+    if (problem.empty()) return store_detail::MakeMemoryStoreFrom(std::move(values));
+    db.reset();
+    *damaged = true;
+    store_detail::Salvaged salvaged = store_detail::SalvageValues(path);
+    Log(log, "STORE: " + path + " cannot be read as a progress store (" + problem + "); left as it is; " +
+                 std::to_string(salvaged.count) + " values could be read from it");
+    return store_detail::MakeMemoryStoreFrom(std::move(salvaged.values));
 }
 
 }  // namespace eng

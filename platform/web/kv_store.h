@@ -108,6 +108,7 @@ public:
     using LogFn = void (*)(const std::string&);
 
     KeyValueStore(std::unique_ptr<KeyValueBackend> backend, LogFn log) : backend_(std::move(backend)), log_(log) {
+        values_.SetLog(log_);
         if (!backend_ || !backend_->Available()) {
             backend_.reset();
             Say("STORE: the browser's storage cannot be used here; progress is kept for this visit only");
@@ -126,6 +127,8 @@ public:
     }
 
     bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    bool HasInt(const std::string& key) const override { return values_.HasInt(key); }
+    bool HasString(const std::string& key) const override { return values_.HasString(key); }
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
     void SetInt(const std::string& key, int value) override {

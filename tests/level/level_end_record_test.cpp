@@ -2,8 +2,10 @@
 // short: a tap on Next while the medals are stamped, a quit, a kill. The
 // record is on a real progress file and is read back as the next run would.
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -11,6 +13,7 @@
 
 #include "level/level_end_writer_values.h"
 #include "level/level_fixture.h"
+#include "progression/progress_record.h"
 #include "support/files_and_children.h"
 
 namespace level_test {
@@ -65,7 +68,9 @@ TEST(LevelEndRecord, NextTapOrQuitAtAnyMomentOfTheShowLeavesTheWholeRecord) {
         for (const Moment& m : moments) {
             for (Cut cut : {Cut::TapNext, Cut::Quit}) {
                 SCOPED_TRACE(std::string(tier.medal) + ", " + (cut == Cut::TapNext ? "Next tapped " : "quit ") + m.name);
-                const fs::path file = dir.path() / ("progress" + std::to_string(run++) + ".db");
+                std::string name = "progress";
+                name += std::to_string(run++);
+                const fs::path file = dir.path() / (name + ".db");
                 g_storeLog.clear();
                 auto store = eng::MakeSqliteStore(file.string(), &StoreLog);
                 auto L = std::make_unique<Level>(41);
@@ -166,6 +171,69 @@ TEST(LevelEndRecord, KillAtRandomMomentsLeavesTheOldRecordOrTheWholeNewOne) {
     EXPECT_EQ(CheckWholeLevels(*store, t), completed + 1);
     EXPECT_TRUE(ReadFile(err).empty()) << ReadFile(err);
     std::printf("level ends completed across %d kills: %d\n", 30, completed);
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// A value of the wrong type, or a medal that is none of the three, counts as
+// absent: the store says so once per key and the next real result replaces it.
+TEST(LevelEndRecord, WrongTypedOrUnknownStoredValuesCountAsAbsent) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on the file before the game opens it
+        int won;
+        std::vector<game::Medal> medals;
+        std::vector<std::pair<std::string, std::string>> expect;  // a few keys afterwards
+        size_t lines;  // store log lines
+    };
+    const Case cases[] = {
+        {"best score stored as text", "INSERT INTO progress VALUES ('Score_Level_1', '5000')", 1620, {game::Medal::Bronze},
+         {{"Score_Level_1", "1620"}, {"Coins_Level_1", "Bronze"}}, 1},
+        {"unknown medal", "INSERT INTO progress VALUES ('Coins_Level_1', 'Platinum')", 1620, {game::Medal::Bronze},
+         {{"Coins_Level_1", "Bronze"}}, 0},
+        {"medal stored as a number", "INSERT INTO progress VALUES ('Coins_Level_1', 3)", 2000, {game::Medal::Silver},
+         {{"Coins_Level_1", "Silver"}}, 1},
+        {"unlocked level stored as text", "INSERT INTO progress VALUES ('unlocked_level', 'two')", 1620,
+         {game::Medal::Bronze}, {{"unlocked_level", "2"}, {"unlocked_level_anim_2", "True"}}, 1},
+        {"completion stored as a number", "INSERT INTO progress VALUES ('Level_1_Complete', 1)", 1620,
+         {game::Medal::Bronze}, {{"Level_1_Complete", "True"}}, 1},
+    };
+    test_support::TempFolder dir("typed");
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = "p";
+        name += std::to_string(run++);
+        const std::string file = (dir.path() / (name + ".db")).string();
+        eng::MakeSqliteStore(file, nullptr).reset();  // a good, empty progress file
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        g_storeLog.clear();
+        {
+            auto store = eng::MakeSqliteStore(file, &StoreLog);
+            EXPECT_TRUE(g_storeLog.empty());
+            game::RecordLevelResult(*store, 1, c.won, c.medals);
+            game::RecordLevelResult(*store, 1, c.won, c.medals);  // read twice, said once
+        }
+        EXPECT_EQ(g_storeLog.size(), c.lines);
+        for (const auto& line : g_storeLog) EXPECT_NE(line.find("counts as absent"), std::string::npos) << line;
+        auto reopened = eng::MakeSqliteStore(file, &StoreLog);
+        const auto dump = reopened->Dump();
+        for (const auto& [key, value] : c.expect) {
+            auto it = std::find_if(dump.begin(), dump.end(), [&](const auto& e) { return e.first == key; });
+            ASSERT_NE(it, dump.end()) << key;
+            EXPECT_EQ(it->second, value) << key;
+        }
+        EXPECT_TRUE(reopened->HasInt("Score_Level_1"));
+        EXPECT_TRUE(reopened->HasString("Coins_Level_1"));
+    }
 }
 
 }  // namespace

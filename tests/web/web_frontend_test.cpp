@@ -92,7 +92,9 @@ TEST_F(WebStoreTest, ValuesSurviveAReopenWithTheirTypes) {
     EXPECT_EQ(s->GetString("absent"), "");
     EXPECT_EQ(storage.items.at("reelmatch:unlocked_level"), "i:2");
     EXPECT_EQ(storage.items.at("reelmatch:From_Level"), "s:True");
-    EXPECT_TRUE(g_lines.empty());
+    // Reading "changes type" as an integer is the one thing said.
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find("'changes type' holds the text"), std::string::npos) << g_lines[0];
 }
 
 // A level's result is written as one group: a page that dies after any of
@@ -123,6 +125,26 @@ TEST_F(WebStoreTest, AGroupOfWritesIsThereWholeOrNotAtAllWhereverThePageDies) {
         EXPECT_TRUE(g_lines.empty());
     }
     EXPECT_EQ(storage.items.size(), group.size());  // run to its end, nothing else is left
+}
+
+TEST_F(WebStoreTest, AValueOfTheWrongTypeCountsAsAbsentAndIsSaidOnce) {
+    storage.items["reelmatch:Score_Level_1"] = "s:5000";
+    storage.items["reelmatch:Coins_Level_1"] = "i:3";
+    auto s = Open();
+    EXPECT_TRUE(s->HasKey("Score_Level_1"));
+    EXPECT_FALSE(s->HasInt("Score_Level_1"));
+    EXPECT_EQ(s->GetInt("Score_Level_1"), 0);
+    EXPECT_FALSE(s->HasString("Coins_Level_1"));
+    EXPECT_EQ(s->GetString("Coins_Level_1"), "");
+    EXPECT_EQ(s->GetInt("Score_Level_1"), 0);
+    ASSERT_EQ(g_lines.size(), 2u);
+    EXPECT_NE(g_lines[0].find("'Score_Level_1' holds the text \"5000\""), std::string::npos) << g_lines[0];
+    EXPECT_NE(g_lines[1].find("'Coins_Level_1' holds the integer 3"), std::string::npos) << g_lines[1];
+    // The real result replaces it, and it reads as ever.
+    s->SetInt("Score_Level_1", 1620);
+    EXPECT_TRUE(Open()->HasInt("Score_Level_1"));
+    EXPECT_EQ(Open()->GetInt("Score_Level_1"), 1620);
+    EXPECT_EQ(g_lines.size(), 2u);
 }
 
 TEST_F(WebStoreTest, OtherPagesEntriesAreLeftAlone) {
