@@ -85,8 +85,13 @@ std::unique_ptr<Store> MakeMemoryStore();
 // file another program holds locked, a full disk or a file nobody may change
 // is left alone and progress is kept in memory for the run.
 // `log` receives engine log lines (may be empty).
+// Commits run on a writer thread of the store's own, in order (`background`),
+// or in the call that writes (measurements of the difference).
+struct SqliteStoreOptions {
+    bool background = true;
+};
 using StoreLog = void (*)(const std::string& line);
-std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log);
+std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log, SqliteStoreOptions options = {});
 
 // The values of the file at `path`, read without changing anything on disk
 // (for --dump-store): no folder or file is made, nothing is moved. A file

@@ -1,9 +1,10 @@
 // The durable progress store: one SQLite file holding a single table.
 //
 // All values are loaded into memory when the store opens; reads are served
-// from memory and every write goes straight through to the file as its own
-// committed transaction (rollback journal, synchronous=FULL), so a crash or a
-// power loss leaves either the old or the new value and never a broken file.
+// from memory. Every write, or group of writes, is its own committed
+// transaction (rollback journal, synchronous=FULL), made in order by the
+// store's writer thread, so a crash or a power loss leaves either the old or
+// the new values and never a broken file, and no frame waits on the disk.
 //
 // Native builds only: the web build brings its own store.
 #include <fcntl.h>
@@ -14,10 +15,14 @@
 #include <cerrno>
 
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -304,18 +309,33 @@ std::string MoveAside(const std::string& path, std::string* error) {
     return dest;
 }
 
+// Reads come from memory. Writes change memory at once and are committed,
+// group by group in the order they were made, by a writer thread of the
+// store's own (or by the caller with `background` off), so that no frame
+// waits on the disk. Flush and the destructor wait for the writer.
 class SqliteStore final : public Store {
 public:
-    SqliteStore(std::string path, StoreLog log, DbPtr db, StmtPtr upsert, ValueMap values)
+    SqliteStore(std::string path, StoreLog log, DbPtr db, StmtPtr upsert, ValueMap values, bool background)
         : path_(std::move(path)),
           log_(log),
           db_(std::move(db)),
           upsert_(std::move(upsert)),
           values_(std::move(values)) {
         values_.SetLog(log_);
+        if (background) writer_ = std::thread([this] { WriteInOrder(); });
     }
 
     ~SqliteStore() override {
+        Flush();
+        if (writer_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_all();
+            writer_.join();
+        }
+        SayFailures();
         upsert_.reset();
         db_.reset();
     }
@@ -332,7 +352,25 @@ public:
     void WriteAll(const std::vector<StoreWrite>& writes) override {
         if (writes.empty()) return;
         for (const auto& w : writes) values_.Set(w.key, w.value);
-        Commit(writes);
+        SayFailures();
+        if (!writer_.joinable()) {
+            Commit(writes);
+            SayFailures();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(writes);
+        }
+        wake_.notify_all();
+    }
+
+    void Flush() override {
+        if (writer_.joinable()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+        }
+        SayFailures();
     }
 
     std::vector<std::pair<std::string, std::string>> Dump() const override {
@@ -340,6 +378,33 @@ public:
     }
 
 private:
+    void WriteInOrder() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and everything is written
+            std::vector<StoreWrite> group = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+            lock.unlock();
+            Commit(group);
+            lock.lock();
+            writing_ = false;
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    // The log belongs to the game's thread: failures of the writer are said
+    // there, at the next write or flush.
+    void SayFailures() {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines.swap(failures_);
+        }
+        for (const auto& line : lines) Log(log_, line);
+    }
+
     int Upsert(const StoreWrite& w) {
         sqlite3_stmt* s = upsert_.get();
         int rc = sqlite3_bind_text64(s, 1, w.key.data(), w.key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -371,15 +436,24 @@ private:
         if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
         std::string keys;
         for (size_t i = 0; i < writes.size(); ++i) keys += (i ? ", \"" : "\"") + writes[i].key + "\"";
-        Log(log_, "STORE: could not save " + keys + " to " + path_ + " (" + error +
-                      "); the new value holds for this run only");
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.push_back("STORE: could not save " + keys + " to " + path_ + " (" + error +
+                            "); the new value holds for this run only");
     }
 
     std::string path_;
     StoreLog log_;
-    DbPtr db_;
+    DbPtr db_;          // used by the writer only, once it runs
     StmtPtr upsert_;
-    ValueMap values_;
+    ValueMap values_;   // the game's thread only
+
+    std::thread writer_;
+    std::mutex mutex_;  // guards what follows
+    std::condition_variable wake_, idle_;
+    std::deque<std::vector<StoreWrite>> queue_;
+    std::vector<std::string> failures_;
+    bool writing_ = false;
+    bool stop_ = false;
 };
 
 std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const std::string& reason,
@@ -411,7 +485,7 @@ bool Replaceable(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log) {
+std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log, SqliteStoreOptions options) {
     using Kind = OpenResult::Kind;
     if (path.empty()) return InMemoryOnly("(no path)", log, "no file name given", {});
 
@@ -460,7 +534,7 @@ std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log) {
                             std::move(opened.values));
     }
     auto store = std::make_unique<SqliteStore>(path, log, std::move(opened.db), std::move(upsert),
-                                               std::move(opened.values));
+                                               std::move(opened.values), options.background);
     if (salvaged.count) {
         std::vector<StoreWrite> writes;
         for (auto& [key, value] : salvaged.values.All()) writes.push_back({key, value});

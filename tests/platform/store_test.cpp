@@ -101,6 +101,22 @@ protected:
     fs::path path_ = dir_.path() / "progress.db";
 };
 
+// Another program holds the file's write lock (a second copy of the game).
+class LockedFile {
+public:
+    explicit LockedFile(const fs::path& p) {
+        EXPECT_EQ(sqlite3_open(p.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockedFile() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // --- Round trips -----------------------------------------------------------
 
 struct Write {
@@ -276,15 +292,42 @@ TEST_F(StoreFileTest, ChangesSurviveEachReopening) {
     EXPECT_FALSE(fs::exists(Aside(1)));
 }
 
-TEST_F(StoreFileTest, EachWriteIsInTheFileWhenTheCallReturns) {
+TEST_F(StoreFileTest, EachWriteIsInTheFileOnceFlushedAndInTheOrderMade) {
     auto writer = Reopen();
     writer->SetInt("unlocked_level", 2);
     writer->SetString("From_Level", "True");
+    writer->Flush();
     // A second store on the same file, opened while the first is still open,
-    // already sees both writes: nothing waits for the first one to close.
+    // sees both writes: nothing waits for the first one to close.
     EXPECT_EQ(Reopen()->Dump(), (Entries{{"From_Level", "True"}, {"unlocked_level", "2"}}));
-    writer->SetString("From_Level", "False");
-    EXPECT_EQ(Reopen()->GetString("From_Level"), "False");
+    // Many writes of one key, single and grouped: the last one made is the one kept.
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2) writer->SetInt("n", i);
+        else writer->WriteAll({{"n", i}, {"From_Level", std::string(i % 4 ? "True" : "False")}});
+    }
+    writer->Flush();
+    auto second = Reopen();
+    EXPECT_EQ(second->GetInt("n"), 199);
+    EXPECT_EQ(second->GetString("From_Level"), "True");
+}
+
+// The commit runs off the caller's thread: a write returns while another
+// program holds the file, and reaches the file once it lets go.
+TEST_F(StoreFileTest, AWriteDoesNotWaitForTheDisk) {
+    auto store = Reopen();
+    store->SetInt("unlocked_level", 2);
+    store->Flush();
+    {
+        auto lock = std::make_unique<LockedFile>(path_);
+        g_log.clear();
+        store->WriteAll({{"unlocked_level", 3}, {"Coins_Level_1", std::string("Gold")}});
+        EXPECT_EQ(store->GetInt("unlocked_level"), 3);  // memory has it at once
+        lock.reset();  // a store that committed in the call would have given up by now, and said so
+    }
+    store->Flush();
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+    store.reset();
+    EXPECT_EQ(Reopen()->Dump(), (Entries{{"Coins_Level_1", "Gold"}, {"unlocked_level", "3"}}));
 }
 
 TEST_F(StoreFileTest, FileUsesTheRollbackJournalAndKeepsNoneAfterClosing) {
@@ -522,21 +565,6 @@ TEST_P(StoreFault, ReadsWhatItCanKeepsTheFileAsideAndSavesTheNextWin) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoreFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Another program holds the file's write lock (a second copy of the game).
-class LockedFile {
-public:
-    explicit LockedFile(const fs::path& p) {
-        EXPECT_EQ(sqlite3_open(p.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~LockedFile() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // --dump-store reads: nothing on disk changes, whatever it finds.
 TEST_F(StoreFileTest, ReadingForADumpChangesNothingOnDisk) {
@@ -751,10 +779,12 @@ TEST_F(StoreFileTest, LockedFileIsLeftAloneAndProgressStaysInMemory) {
 TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
     auto store = Reopen();
     store->SetInt("unlocked_level", 2);
+    store->Flush();
     {
         LockedFile lock(path_);
         g_log.clear();
         store->SetInt("unlocked_level", 3);
+        store->Flush();  // the writer has given up on the locked file
         ASSERT_EQ(g_log.size(), 1u);
         EXPECT_NE(g_log[0].find("\"unlocked_level\""), std::string::npos) << g_log[0];
         EXPECT_EQ(store->GetInt("unlocked_level"), 3);  // holds for this run
@@ -763,6 +793,7 @@ TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
 
     g_log.clear();
     store->SetString("From_Level", "True");  // the lock is gone: saving works again
+    store->Flush();
     EXPECT_TRUE(g_log.empty());
     store.reset();
     auto reopened = Reopen();
