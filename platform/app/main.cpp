@@ -10,6 +10,7 @@
 #include "app.h"
 #include "engine/engine.h"
 #include "game.h"
+#include "tools/monkey/monkey.h"
 
 namespace {
 eng::Log* g_log = nullptr;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.autoplay) game::InstallAutoplay(engine);
+    if (o.monkeyGiven) game::InstallMonkey(engine, o.monkey);
 
     // Opening the store (a durable write proves it writable) and building
     // the first scene: in a window this overlaps opening the window.

@@ -47,6 +47,7 @@ const char* Usage() {
            "  --scene NAME       first scene (default: the title)\n"
            "  --seconds S        quit after S seconds of game time\n"
            "  --autoplay         let the built-in player play\n"
+           "  --monkey SEED      random fingers (taps, drags, pinches, ...) from that seed\n"
            "  --store PATH       progress record file (default: the per-user data folder)\n"
            "  --dump-store       print every key of the store as 'key = value' and exit\n"
            "  --log              write the game's log lines to standard output\n"
@@ -76,18 +77,24 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.log = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
+        } else if (a == "--seed" || a == "--monkey") {
+            const std::string flag(a);
+            const char* v = value(flag.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
             errno = 0;
             unsigned long long n = PlainDigits(v) ? std::strtoull(v, &end, 10) : 0;
             if (!PlainDigits(v) || errno || !end || *end) {
-                error = "--seed needs a whole number, not '" + Shown(v) + "'";
+                error = flag + " needs a whole number, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
-            o.seed = n;
-            o.seedGiven = true;
+            if (flag == "--seed") {
+                o.seed = n;
+                o.seedGiven = true;
+            } else {
+                o.monkey = n;
+                o.monkeyGiven = true;
+            }
         } else if (a == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return std::nullopt;

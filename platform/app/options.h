@@ -15,6 +15,8 @@ struct Options {
     std::string scene;  // empty: the title
     double seconds = -1;  // < 0: run until closed
     bool autoplay = false;
+    bool monkeyGiven = false;  // --monkey SEED: random fingers from that seed
+    uint64_t monkey = 0;
     std::string store;  // empty: the per-user data folder
     bool dumpStore = false;
     bool log = false;
