@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
             if (inCascade || !real) cascade.push_back(ms);
         }
     }
-    if (!shot.empty() && !win.SavePng(shot)) std::fprintf(stderr, "frame_bench: cannot write %s\n", shot.c_str());
+    std::string why;
+    if (!shot.empty() && !win.SavePng(shot, why)) std::fprintf(stderr, "frame_bench: cannot write %s: %s\n", shot.c_str(), why.c_str());
     auto report = [&](const char* what, std::vector<double> v) {
         if (v.empty()) return;
         std::sort(v.begin(), v.end());

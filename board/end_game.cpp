@@ -1,5 +1,8 @@
-// The level end: failure banner, or success banner, success screen, medal
-// coins stamped one after another and the progress record written.
+// The level end: failure banner, or success banner, success screen and medal
+// coins stamped one after another. The whole progress record of a success,
+// medal included, is saved at once when the level is completed; the stamps
+// show what is already saved, so a tap on Next, a quit or a kill during the
+// show loses nothing.
 #include "board/grid_gen.h"
 #include "progression/progress_record.h"
 #include "reels/spinner.h"
@@ -35,7 +38,8 @@ eng::Routine GridGen::EndGame() {
 
     if (score >= tracker->targetscore) {
         Log("Level Completed");
-        RecordLevelSuccess(Prefs(), levelnumber, tracker->won);
+        RecordLevelResult(Prefs(), levelnumber, tracker->won,
+                          MedalTiers(score, tracker->targetscore, tracker->secondscore, tracker->thirdscore));
         if (auto* own = gameObject().Get<eng::AudioSource>()) own->Stop();
         lock();
         if (levelcompletebanner) levelcompletebanner->SetActive(true);
@@ -63,14 +67,12 @@ eng::Routine GridGen::EndGame() {
         if (tracker->targetscore <= score && score < tracker->secondscore) {
             co_await pop(bronze, 0.3f);
             stamp();
-            RecordMedal(Prefs(), levelnumber, Medal::Bronze);
         }
         if (tracker->secondscore <= score && score < tracker->thirdscore) {
             co_await pop(bronze, 0.2f);
             stamp();
             co_await pop(silver, 0.2f);
             stamp();
-            RecordMedal(Prefs(), levelnumber, Medal::Silver);
         }
         if (tracker->thirdscore <= score) {
             co_await pop(bronze, 0.2f);
@@ -79,7 +81,6 @@ eng::Routine GridGen::EndGame() {
             stamp();
             co_await pop(gold, 0.2f);
             stamp();
-            RecordMedal(Prefs(), levelnumber, Medal::Gold);
         }
         if (levelcompletebanner) levelcompletebanner->SetActive(false);
     }

@@ -13,7 +13,7 @@ bool Unlocked2WithFlag(eng::Store& p, const char* flag) {
 void LevelController::Start() {
     eng::InitTweens({.recycle = false, .safeMode = true, .logLevel = 1});
     eng::Store& p = Prefs();
-    if (!p.HasKey("unlocked_level") && playermarker) playermarker->SetPosition(kPlayerOnLevel1);
+    if (!p.HasInt("unlocked_level") && playermarker) playermarker->SetPosition(kPlayerOnLevel1);
     const std::string from = p.GetString("From_Level");
     if (from == "False") {
         StartRoutine(SetCurrLevel());

@@ -74,7 +74,7 @@ eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::str
     if (keep.expired()) co_return;
     panel.SetActive(true);
     eng::Store& p = Prefs();
-    if (level1Medals && p.HasKey("Coins_Level_1")) {
+    if (level1Medals && p.HasString("Coins_Level_1")) {
         const std::string medal = p.GetString("Coins_Level_1");
         if (medal == "Bronze") {
             Show(scene(), "leveldescbronze");

@@ -10,6 +10,7 @@
 #include "app.h"
 #include "engine/engine.h"
 #include "game.h"
+#include "tools/monkey/monkey.h"
 
 namespace {
 eng::Log* g_log = nullptr;
@@ -40,9 +41,13 @@ int main(int argc, char** argv) {
     std::string storePath = o.store.empty() ? app::DefaultStorePath() : o.store;
 
     if (o.dumpStore) {
-        auto store = eng::MakeSqliteStore(storePath, [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); });
+        // Read-only: no folder or file is made and a damaged file stays where
+        // it is; what can be read from it is printed and the exit status is 1.
+        bool damaged = false;
+        auto store = eng::ReadSqliteStore(
+            storePath, [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); }, &damaged);
         for (auto& [k, v] : store->Dump()) std::printf("%s = %s\n", k.c_str(), v.c_str());
-        return 0;
+        return damaged ? 1 : 0;
     }
 
     eng::EngineOptions eo;
@@ -60,10 +65,11 @@ int main(int argc, char** argv) {
     game::Register(engine);
     std::string first = o.scene.empty() ? game::kFirstScene : o.scene;
     if (!engine.HasScene(first)) {
-        std::fprintf(stderr, "reelmatch: no scene named '%s'\n", first.c_str());
+        std::fprintf(stderr, "reelmatch: no scene named '%s'\n", app::Shown(first).c_str());
         return 2;
     }
     if (o.autoplay) game::InstallAutoplay(engine);
+    if (o.monkeyGiven) game::InstallMonkey(engine, o.monkey);
 
     // Opening the store (a durable write proves it writable) and building
     // the first scene: in a window this overlaps opening the window.

@@ -3,9 +3,42 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace app {
+
+// At most 60 characters, then "…".
+std::string Shown(std::string_view v) {
+    constexpr size_t kMax = 60;
+    if (v.size() <= kMax) return std::string(v);
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    return std::string(v.substr(0, cut)) + "…";
+}
+
+namespace {
+
+// Digits only: no sign, no space, no base prefix.
+bool PlainDigits(std::string_view v) {
+    if (v.empty()) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Digits with at most one decimal point ("2", "0.5", "600.").
+bool PlainDecimal(std::string_view v) {
+    bool digit = false, point = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    return digit;
+}
+
+}  // namespace
 
 const char* Usage() {
     return "Usage: reelmatch [options]\n"
@@ -14,6 +47,7 @@ const char* Usage() {
            "  --scene NAME       first scene (default: the title)\n"
            "  --seconds S        quit after S seconds of game time\n"
            "  --autoplay         let the built-in player play\n"
+           "  --monkey SEED      random fingers (taps, drags, pinches, ...) from that seed\n"
            "  --store PATH       progress record file (default: the per-user data folder)\n"
            "  --dump-store       print every key of the store as 'key = value' and exit\n"
            "  --log              write the game's log lines to standard output\n"
@@ -43,31 +77,41 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.log = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
+        } else if (a == "--seed" || a == "--monkey") {
+            const std::string flag(a);
+            const char* v = value(flag.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
             errno = 0;
-            unsigned long long n = std::strtoull(v, &end, 10);
-            if (errno || !end || *end || !*v || *v == '-') {
-                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+            unsigned long long n = PlainDigits(v) ? std::strtoull(v, &end, 10) : 0;
+            if (!PlainDigits(v) || errno || !end || *end) {
+                error = flag + " needs a whole number, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
-            o.seed = n;
-            o.seedGiven = true;
+            if (flag == "--seed") {
+                o.seed = n;
+                o.seedGiven = true;
+            } else {
+                o.monkey = n;
+                o.monkeyGiven = true;
+            }
         } else if (a == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return std::nullopt;
             char* end = nullptr;
-            double s = std::strtod(v, &end);
-            if (!end || *end || !*v || !(s >= 0) || s > 1e7) {
-                error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
+            double s = PlainDecimal(v) ? std::strtod(v, &end) : -1;
+            if (!PlainDecimal(v) || !end || *end || !(s >= 0) || s > 1e7) {
+                error = "--seconds needs a number of seconds, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
         } else if (a == "--scene") {
             const char* v = value("--scene");
             if (!v) return std::nullopt;
+            if (!*v) {
+                error = "--scene needs the name of a scene, not an empty value";
+                return std::nullopt;
+            }
             o.scene = v;
         } else if (a == "--store") {
             const char* v = value("--store");
@@ -76,21 +120,28 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         } else if (a == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (!*v) {
+                error = "--screenshot needs a file name, not an empty value";
+                return std::nullopt;
+            }
             o.screenshot = v;
         } else if (a == "--size") {
             const char* v = value("--size");
             if (!v) return std::nullopt;
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-                w > 8192 || h > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels, such as 540x960, not '" + std::string(v) + "'";
+            const std::string_view sv = v;
+            const size_t x = sv.find_first_of("xX");
+            const bool plain = x != std::string_view::npos && x <= 4 && sv.size() - x - 1 <= 4 &&
+                               PlainDigits(sv.substr(0, x)) && PlainDigits(sv.substr(x + 1));
+            const int w = plain ? std::atoi(std::string(sv.substr(0, x)).c_str()) : 0;
+            const int h = plain ? std::atoi(std::string(sv.substr(x + 1)).c_str()) : 0;
+            if (!plain || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, such as 540x960, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
             o.width = w;
             o.height = h;
         } else {
-            error = "unknown option '" + std::string(a) + "'";
+            error = "unknown option '" + Shown(a) + "'";
             return std::nullopt;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -14,6 +15,8 @@ struct Options {
     std::string scene;  // empty: the title
     double seconds = -1;  // < 0: run until closed
     bool autoplay = false;
+    bool monkeyGiven = false;  // --monkey SEED: random fingers from that seed
+    uint64_t monkey = 0;
     std::string store;  // empty: the per-user data folder
     bool dumpStore = false;
     bool log = false;
@@ -25,6 +28,9 @@ struct Options {
 // Parses argv. On a wrong flag or value returns nullopt and fills `error`.
 std::optional<Options> Parse(int argc, char** argv, std::string& error);
 const char* Usage();
+// A value from the command line as a message shows it: at most 60
+// characters (whole UTF-8 characters), then "…".
+std::string Shown(std::string_view value);
 std::string DefaultStorePath();
 
 }  // namespace app

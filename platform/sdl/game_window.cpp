@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include <stb/stb_image_write.h>
+#include "stb/png_file.h"
 
 namespace app {
 
@@ -245,6 +245,9 @@ bool GameWindow::Pump(eng::Engine& e) {
             UpdateSize();
             renderer_->ForceRedraw();
             if (paused()) input_.CancelAll(e.input());
+        } else if (paused() && SdlInput::IsInput(ev)) {
+            // Clicks and keys that reach a paused window are the player's
+            // business elsewhere: dropped, never replayed when it resumes.
         } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -281,10 +284,13 @@ void GameWindow::Present(bool drew) {
     if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
 }
 
-bool GameWindow::SavePng(const std::string& path) {
+bool GameWindow::SavePng(const std::string& path, std::string& error) {
     std::vector<unsigned char> px;
-    if (!renderer_->ReadPixels(dw_, dh_, px)) return false;
-    return stbi_write_png(path.c_str(), dw_, dh_, 4, px.data(), dw_ * 4) != 0;
+    if (!renderer_->ReadPixels(dw_, dh_, px)) {
+        error = "the picture could not be read back";
+        return false;
+    }
+    return eng::WritePngFile(path, dw_, dh_, px.data(), error);
 }
 
 }  // namespace app

@@ -58,7 +58,7 @@ public:
     // Shows what Draw drew (skipped when nothing changed), then waits for the
     // next frame: vsync when it blocks, else a sleep up to the frame period.
     void Present(bool drew);
-    bool SavePng(const std::string& path);
+    bool SavePng(const std::string& path, std::string& error);
 
     int drawableWidth() const { return dw_; }
     int drawableHeight() const { return dh_; }

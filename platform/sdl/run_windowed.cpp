@@ -131,11 +131,13 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
         if (e.quitRequested()) break;
     }
     if (!o.screenshot.empty()) {
-        if (w.SavePng(o.screenshot)) {
+        std::string why;
+        if (w.SavePng(o.screenshot, why)) {
             std::fprintf(stderr, "reelmatch: saved %s (%dx%d)\n", o.screenshot.c_str(), w.drawableWidth(),
                          w.drawableHeight());
         } else {
-            std::fprintf(stderr, "reelmatch: could not save the screenshot to %s\n", o.screenshot.c_str());
+            std::fprintf(stderr, "reelmatch: could not save the screenshot to %s: %s\n", o.screenshot.c_str(),
+                         why.c_str());
             rc = 1;
         }
     }

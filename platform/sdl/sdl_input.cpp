@@ -38,6 +38,18 @@ void SdlInput::PinchEnd(eng::Input& in) {
     pinch_ = Pinch::None;
 }
 
+bool SdlInput::IsInput(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
+        case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+        case SDL_MULTIGESTURE: case SDL_DOLLARGESTURE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool SdlInput::Handle(const SDL_Event& ev, eng::Input& in, const Surface& s, double now) {
     switch (ev.type) {
         case SDL_KEYDOWN:

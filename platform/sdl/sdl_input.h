@@ -26,6 +26,8 @@ public:
     static constexpr float kPinchSpread = 240;  // pixels between the two pinch touches at the start
     static constexpr double kWheelEnd = 0.15;   // seconds without a wheel step that end a wheel pinch
 
+    // A key, mouse, wheel, finger or gesture event.
+    static bool IsInput(const SDL_Event& ev);
     // Returns true when the event was input and has been used.
     bool Handle(const SDL_Event& ev, eng::Input& in, const Surface& s, double now);
     // Ends a wheel pinch once the wheel has been still for a moment.

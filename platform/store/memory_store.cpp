@@ -17,11 +17,16 @@ public:
     explicit MemoryStore(store_detail::ValueMap initial) : values_(std::move(initial)) {}
 
     bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    bool HasInt(const std::string& key) const override { return values_.HasInt(key); }
+    bool HasString(const std::string& key) const override { return values_.HasString(key); }
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
     void SetInt(const std::string& key, int value) override { values_.Set(key, value); }
     void SetString(const std::string& key, const std::string& value) override {
         values_.Set(key, value);
+    }
+    void WriteAll(const std::vector<StoreWrite>& writes) override {
+        for (const auto& w : writes) values_.Set(w.key, w.value);
     }
     std::vector<std::pair<std::string, std::string>> Dump() const override {
         return values_.Dump();
@@ -32,6 +37,55 @@ private:
 };
 
 }  // namespace
+
+// StoreBatch -----------------------------------------------------------------
+
+const StoreValue* StoreBatch::Pending(const std::string& key) const {
+    for (auto it = writes_.rbegin(); it != writes_.rend(); ++it)
+        if (it->key == key) return &it->value;
+    return nullptr;
+}
+
+bool StoreBatch::HasKey(const std::string& key) const { return Pending(key) || base_.HasKey(key); }
+
+bool StoreBatch::HasInt(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) return std::holds_alternative<int>(*v);
+    return base_.HasInt(key);
+}
+
+bool StoreBatch::HasString(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) return std::holds_alternative<std::string>(*v);
+    return base_.HasString(key);
+}
+
+int StoreBatch::GetInt(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) {
+        const int* i = std::get_if<int>(v);
+        return i ? *i : 0;
+    }
+    return base_.GetInt(key);
+}
+
+std::string StoreBatch::GetString(const std::string& key) const {
+    if (const StoreValue* v = Pending(key)) {
+        const std::string* s = std::get_if<std::string>(v);
+        return s ? *s : std::string();
+    }
+    return base_.GetString(key);
+}
+
+std::vector<std::pair<std::string, std::string>> StoreBatch::Dump() const {
+    store_detail::ValueMap merged;
+    for (auto& [k, v] : base_.Dump()) merged.Set(k, v);  // as text: Dump shows text anyway
+    for (const auto& w : writes_) merged.Set(w.key, w.value);
+    return merged.Dump();
+}
+
+void StoreBatch::Commit() {
+    if (writes_.empty()) return;
+    base_.WriteAll(writes_);
+    writes_.clear();
+}
 
 std::unique_ptr<Store> MakeMemoryStore() {
     return std::make_unique<MemoryStore>(store_detail::ValueMap{});

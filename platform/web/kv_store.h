@@ -3,6 +3,11 @@
 // carries its type: "i:<decimal>" or "s:<text>". Every write goes straight to
 // the backend, so nothing needs saving when the page goes away.
 //
+// A group of writes (`WriteAll`) is first written whole as the one entry
+// "reelmatch-pending", then spread over its keys, then that entry removed:
+// a page closed or killed in between finds the group in "reelmatch-pending"
+// at the next start and finishes it, so the group is there entire or not.
+//
 // An entry that cannot be read (no known type, a number that is not one) is
 // moved aside to "reelmatch-unreadable:<key>" (then "...-2:", "...-3:" when
 // taken), with one log line, and the key starts empty. A backend that cannot
@@ -21,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/store.h"
@@ -42,6 +48,7 @@ public:
 
 inline constexpr const char* kEntryPrefix = "reelmatch:";
 inline constexpr const char* kAsidePrefix = "reelmatch-unreadable";
+inline constexpr const char* kPendingKey = "reelmatch-pending";
 
 inline std::string EncodeInt(int v) { return "i:" + std::to_string(v); }
 inline std::string EncodeString(const std::string& s) { return "s:" + s; }
@@ -61,16 +68,53 @@ inline std::optional<store_detail::Value> Decode(const std::string& raw) {
     return std::nullopt;
 }
 
+// A group of entries as one text: "<length>:<key><length>:<value>" for each.
+inline std::string EncodeGroup(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string out;
+    for (const auto& [key, raw] : entries) {
+        out += std::to_string(key.size()) + ":" + key;
+        out += std::to_string(raw.size()) + ":" + raw;
+    }
+    return out;
+}
+
+// Nothing when the text is not a whole group.
+inline std::optional<std::vector<std::pair<std::string, std::string>>> DecodeGroup(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t at = 0;
+    auto field = [&](std::string& into) {
+        size_t colon = text.find(':', at);
+        if (colon == std::string::npos || colon == at || colon - at > 9) return false;
+        size_t n = 0;
+        for (size_t i = at; i < colon; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            n = n * 10 + static_cast<size_t>(text[i] - '0');
+        }
+        if (n > text.size() - colon - 1) return false;
+        into = text.substr(colon + 1, n);
+        at = colon + 1 + n;
+        return true;
+    };
+    while (at < text.size()) {
+        std::string key, raw;
+        if (!field(key) || !field(raw)) return std::nullopt;
+        out.emplace_back(std::move(key), std::move(raw));
+    }
+    return out;
+}
+
 class KeyValueStore final : public Store {
 public:
     using LogFn = void (*)(const std::string&);
 
     KeyValueStore(std::unique_ptr<KeyValueBackend> backend, LogFn log) : backend_(std::move(backend)), log_(log) {
+        values_.SetLog(log_);
         if (!backend_ || !backend_->Available()) {
             backend_.reset();
             Say("STORE: the browser's storage cannot be used here; progress is kept for this visit only");
             return;
         }
+        FinishPendingGroup();
         const std::string prefix = kEntryPrefix;
         for (auto& [full, raw] : backend_->Entries(prefix)) {
             std::string key = full.substr(prefix.size());
@@ -83,6 +127,8 @@ public:
     }
 
     bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    bool HasInt(const std::string& key) const override { return values_.HasInt(key); }
+    bool HasString(const std::string& key) const override { return values_.HasString(key); }
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
     void SetInt(const std::string& key, int value) override {
@@ -93,6 +139,28 @@ public:
         values_.Set(key, value);
         Write(key, EncodeString(value));
     }
+    void WriteAll(const std::vector<StoreWrite>& writes) override {
+        if (writes.size() == 1) {
+            const auto& w = writes[0];
+            if (const int* i = std::get_if<int>(&w.value)) SetInt(w.key, *i);
+            else SetString(w.key, std::get<std::string>(w.value));
+            return;
+        }
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const auto& w : writes) {
+            values_.Set(w.key, w.value);
+            const int* i = std::get_if<int>(&w.value);
+            entries.emplace_back(w.key, i ? EncodeInt(*i) : EncodeString(std::get<std::string>(w.value)));
+        }
+        if (!backend_ || entries.empty()) return;
+        if (!backend_->Set(kPendingKey, EncodeGroup(entries))) {
+            Refused(entries.front().first);
+            return;
+        }
+        for (const auto& [key, raw] : entries) Write(key, raw);
+        backend_->Remove(kPendingKey);
+    }
+
     std::vector<std::pair<std::string, std::string>> Dump() const override { return values_.Dump(); }
 
     bool persistent() const { return backend_ != nullptr; }
@@ -102,13 +170,31 @@ private:
         if (log_) log_(line);
     }
 
-    void Write(const std::string& key, const std::string& raw) {
-        if (!backend_) return;
-        if (!backend_->Set(kEntryPrefix + key, raw) && !refusedSaid_) {
+    // A group that a closed page left half spread: spread the rest now.
+    void FinishPendingGroup() {
+        if (!backend_->Has(kPendingKey)) return;
+        const auto pending = backend_->Entries(kPendingKey);
+        for (const auto& [full, text] : pending) {
+            if (full != kPendingKey) continue;
+            if (auto group = DecodeGroup(text)) {
+                for (const auto& [key, raw] : *group) backend_->Set(kEntryPrefix + key, raw);
+            } else {
+                Say("STORE: an unfinished group of writes cannot be read; it is dropped");
+            }
+        }
+        backend_->Remove(kPendingKey);
+    }
+
+    void Refused(const std::string& key) {
+        if (!refusedSaid_) {
             refusedSaid_ = true;
             Say("STORE: the browser refused to save '" + key +
                 "' (storage full or blocked); progress of this visit may not be kept");
         }
+    }
+
+    void Write(const std::string& key, const std::string& raw) {
+        if (backend_ && !backend_->Set(kEntryPrefix + key, raw)) Refused(key);
     }
 
     void SetAside(const std::string& full, const std::string& key, const std::string& raw) {

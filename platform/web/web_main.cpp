@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "game.h"
 #include "pointer_map.h"
+#include "tools/monkey/monkey.h"
 #include "web_app.h"
 #include "web_options.h"
 #include "web_store.h"
@@ -356,6 +357,7 @@ int Main() {
         return 0;
     }
     if (o.autoplay) game::InstallAutoplay(e);
+    if (o.monkeyGiven) game::InstallMonkey(e, o.monkey);
     // The first scene's files came before main; the others' come after the
     // first frame, and a scene change waits for them.
     e.sceneGate = [] { return rm_more_ready() != 0; };

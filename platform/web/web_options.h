@@ -1,6 +1,6 @@
 // The browser version's options, from the page address: "?seed=3&autoplay=1"
 // and so on. The same names as the command line where they make sense in a
-// page (seed, scene, autoplay, log), plus "speed": game steps of 1/60 s per
+// page (seed, scene, autoplay, monkey, log), plus "speed": game steps of 1/60 s per
 // drawn frame, for quick scripted runs (1, the default, steps with the real
 // frame time). Header-only and free of browser code.
 #pragma once
@@ -60,7 +60,7 @@ inline std::optional<WebOptions> ParseQuery(const std::string& query, std::strin
                 return std::nullopt;
             }
             if (yes) args.push_back("--" + key);
-        } else if (key == "seed" || key == "scene") {
+        } else if (key == "seed" || key == "scene" || key == "monkey") {
             args.push_back("--" + key);
             args.push_back(value);
         } else if (key == "speed") {
@@ -72,7 +72,7 @@ inline std::optional<WebOptions> ParseQuery(const std::string& query, std::strin
             }
             w.speed = static_cast<int>(n);
         } else {
-            error = "unknown option '" + key + "' (the page knows seed, scene, autoplay, log and speed)";
+            error = "unknown option '" + key + "' (the page knows seed, scene, autoplay, monkey, log and speed)";
             return std::nullopt;
         }
     }

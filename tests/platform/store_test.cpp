@@ -1,15 +1,14 @@
 // The progress store: typed round trips in memory and on file, persistence
 // across reopening, damaged and foreign files, unusable paths and a writer
 // killed at random moments.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -26,29 +26,21 @@
 #include <variant>
 #include <vector>
 
+#include "../support/files_and_children.h"
 #include "store.h"
 #include "store_writer_values.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::string>>;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // StoreLog is a plain function pointer, so the captured lines live here.
 std::vector<std::string> g_log;
 void CaptureLog(const std::string& line) { g_log.push_back(line); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string RandomBytes(unsigned seed, size_t n) {
     std::mt19937 rng(seed);
@@ -89,23 +81,6 @@ std::string QueryText(const fs::path& file, const char* sql) {
     return result;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "store_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -122,8 +97,24 @@ protected:
 
     std::string Aside(int n) const { return path_.string() + ".corrupt-" + std::to_string(n); }
 
-    TempFolder dir_;
+    test_support::TempFolder dir_{"store_test"};
     fs::path path_ = dir_.path() / "progress.db";
+};
+
+// Another program holds the file's write lock (a second copy of the game).
+class LockedFile {
+public:
+    explicit LockedFile(const fs::path& p) {
+        EXPECT_EQ(sqlite3_open(p.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockedFile() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
 };
 
 // --- Round trips -----------------------------------------------------------
@@ -246,7 +237,8 @@ TEST_P(StoreRoundTrip, ReadsBackWhatWasWritten) {
     }
     auto reopened = Reopen();
     ExpectReads(*reopened, c.reads, "file store after reopening");
-    EXPECT_TRUE(g_log.empty());
+    // The only lines: reads of the other type, said once per key and store.
+    for (const std::string& line : g_log) EXPECT_NE(line.find("counts as absent"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreRoundTrip, ::testing::ValuesIn(kRoundTripCases),
@@ -300,15 +292,42 @@ TEST_F(StoreFileTest, ChangesSurviveEachReopening) {
     EXPECT_FALSE(fs::exists(Aside(1)));
 }
 
-TEST_F(StoreFileTest, EachWriteIsInTheFileWhenTheCallReturns) {
+TEST_F(StoreFileTest, EachWriteIsInTheFileOnceFlushedAndInTheOrderMade) {
     auto writer = Reopen();
     writer->SetInt("unlocked_level", 2);
     writer->SetString("From_Level", "True");
+    writer->Flush();
     // A second store on the same file, opened while the first is still open,
-    // already sees both writes: nothing waits for the first one to close.
+    // sees both writes: nothing waits for the first one to close.
     EXPECT_EQ(Reopen()->Dump(), (Entries{{"From_Level", "True"}, {"unlocked_level", "2"}}));
-    writer->SetString("From_Level", "False");
-    EXPECT_EQ(Reopen()->GetString("From_Level"), "False");
+    // Many writes of one key, single and grouped: the last one made is the one kept.
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2) writer->SetInt("n", i);
+        else writer->WriteAll({{"n", i}, {"From_Level", std::string(i % 4 ? "True" : "False")}});
+    }
+    writer->Flush();
+    auto second = Reopen();
+    EXPECT_EQ(second->GetInt("n"), 199);
+    EXPECT_EQ(second->GetString("From_Level"), "True");
+}
+
+// The commit runs off the caller's thread: a write returns while another
+// program holds the file, and reaches the file once it lets go.
+TEST_F(StoreFileTest, AWriteDoesNotWaitForTheDisk) {
+    auto store = Reopen();
+    store->SetInt("unlocked_level", 2);
+    store->Flush();
+    {
+        auto lock = std::make_unique<LockedFile>(path_);
+        g_log.clear();
+        store->WriteAll({{"unlocked_level", 3}, {"Coins_Level_1", std::string("Gold")}});
+        EXPECT_EQ(store->GetInt("unlocked_level"), 3);  // memory has it at once
+        lock.reset();  // a store that committed in the call would have given up by now, and said so
+    }
+    store->Flush();
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+    store.reset();
+    EXPECT_EQ(Reopen()->Dump(), (Entries{{"Coins_Level_1", "Gold"}, {"unlocked_level", "3"}}));
 }
 
 TEST_F(StoreFileTest, FileUsesTheRollbackJournalAndKeepsNoneAfterClosing) {
@@ -344,90 +363,319 @@ TEST_F(StoreFileTest, EmptyFileIsAnEmptyStore) {
 
 // --- Files that are not a progress store -------------------------------------
 
-// Builds a good store with some data, then cuts it to `keep` bytes.
-void MakeTruncatedStore(const fs::path& path, size_t keep) {
-    {
-        auto s = eng::MakeSqliteStore(path.string(), nullptr);
-        s->SetInt("unlocked_level", 3);
-        s->SetString("big", std::string(20000, 'g'));
-        s->SetString("Coins_Level_1", "Silver");
-    }
-    const std::string bytes = ReadFile(path);
-    ASSERT_GT(bytes.size(), keep);
-    WriteFile(path, bytes.substr(0, keep));
+// --- The store fault suite ---------------------------------------------------
+//
+// A good progress file with a record of many levels, damaged in one way per
+// row. For each: what is read back from it (all of it, some, none), whether
+// it is kept aside byte for byte, and whether a win after it is saved.
+
+// The record every damaged file starts from: 200 levels' worth of keys and a
+// value of several pages, so that the table spans many pages.
+Entries MakeRecordFile(const fs::path& path) {
+    static const auto made = [] {
+        test_support::TempFolder dir("record");
+        const fs::path file = dir.path() / "progress.db";
+        {
+            auto s = eng::MakeSqliteStore(file.string(), nullptr);
+            std::vector<eng::StoreWrite> writes = {{"unlocked_level", 201},
+                                                  {"From_Level", std::string("True")},
+                                                  {"Levels_Complete", 200},
+                                                  {"notes", std::string(20000, 'g')}};
+            for (int n = 1; n <= 200; ++n) {
+                writes.push_back({"Score_Level_" + std::to_string(n), 1000 + n});
+                writes.push_back({"Coins_Level_" + std::to_string(n), std::string(n % 3 ? "Silver" : "Gold")});
+            }
+            // In groups, rewritten twice: rows spread and pages freed as a long life does.
+            for (int pass = 0; pass < 2; ++pass)
+                for (size_t i = 0; i < writes.size(); i += 40)
+                    s->WriteAll({writes.begin() + static_cast<long>(i),
+                                 writes.begin() + static_cast<long>(std::min(i + 40, writes.size()))});
+        }
+        return std::make_pair(ReadFile(file), eng::MakeSqliteStore(file.string(), nullptr)->Dump());
+    }();
+    WriteFile(path, made.first);
+    return made.second;
 }
 
-struct CorruptCase {
+void FlipByte(const fs::path& p, size_t at) {
+    std::string bytes = ReadFile(p);
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = static_cast<char>(bytes[at] ^ 0xff);
+    WriteFile(p, bytes);
+}
+
+void SetByte(const fs::path& p, size_t at, char v) {
+    std::string bytes = ReadFile(p);
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = v;
+    WriteFile(p, bytes);
+}
+
+void CutTo(const fs::path& p, long keep) {  // keep < 0: that many bytes from the end
+    std::string bytes = ReadFile(p);
+    const size_t n = keep < 0 ? bytes.size() - static_cast<size_t>(-keep) : static_cast<size_t>(keep);
+    ASSERT_LT(n, bytes.size());
+    WriteFile(p, bytes.substr(0, n));
+}
+
+enum class Salvage { All, Some, None };
+
+struct FaultCase {
     const char* name;
-    std::function<void(const fs::path&)> make;
+    // Damages the good record file at `path` (or replaces it).
+    std::function<void(const fs::path& path)> make;
+    Salvage read;  // what the store reads back from it
+    bool aside;    // kept aside byte for byte as "<path>.corrupt-1"
+    bool saved;    // a win after it reaches the file
 };
 
-const CorruptCase kCorruptCases[] = {
-    {"RandomBytes", [](const fs::path& p) { WriteFile(p, RandomBytes(1, 8192)); }},
-    {"ShortText", [](const fs::path& p) { WriteFile(p, "unlocked_level = 2\n"); }},
+const FaultCase kFaultCases[] = {
+    {"SchemaFormatByte47", [](const fs::path& p) { SetByte(p, 47, 5); }, Salvage::All, true, true},
+    {"WriteVersionByte18", [](const fs::path& p) { SetByte(p, 18, 3); }, Salvage::All, true, true},
+    {"ReadVersionByte19", [](const fs::path& p) { SetByte(p, 19, 3); }, Salvage::All, true, true},
+    {"PageCountInTheHeader", [](const fs::path& p) { FlipByte(p, 28); }, Salvage::All, true, true},
+    {"CutAtTheLastPageBoundary", [](const fs::path& p) { CutTo(p, -4096); }, Salvage::Some, true, true},
+    {"CutAtHalfThePages", [](const fs::path& p) { CutTo(p, static_cast<long>(ReadFile(p).size() / 8192 * 4096)); },
+     Salvage::Some, true, true},
+    {"CutToOnePage", [](const fs::path& p) { CutTo(p, 4096); }, Salvage::None, true, true},
+    {"CutInsideTheHeader", [](const fs::path& p) { CutTo(p, 60); }, Salvage::None, true, true},
+    {"CutInsideTheLastPage", [](const fs::path& p) { CutTo(p, -4096 - 2000); }, Salvage::Some, true, true},
+    {"FlippedFreeSpaceOfPageOne", [](const fs::path& p) { FlipByte(p, 105); }, Salvage::All, true, true},
+    {"FlippedCellPointerOfPageTwo", [](const fs::path& p) { FlipByte(p, 4100); }, Salvage::All, true, true},
+    {"FlippedTypeOfTheSchemaPage", [](const fs::path& p) { FlipByte(p, 100); }, Salvage::None, true, true},
+    {"RandomBytes", [](const fs::path& p) { WriteFile(p, RandomBytes(1, 8192)); }, Salvage::None, true, true},
+    {"TextFile", [](const fs::path& p) { WriteFile(p, "unlocked_level = 2\n"); }, Salvage::None, true, true},
     {"SqliteHeaderThenGarbage",
+     [](const fs::path& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + RandomBytes(2, 4080)); },
+     Salvage::None, true, true},
+    {"ForeignSqliteFile",
      [](const fs::path& p) {
-         WriteFile(p, std::string("SQLite format 3\0", 16) + RandomBytes(2, 4080));
-     }},
-    {"TruncatedToHalf", [](const fs::path& p) { MakeTruncatedStore(p, 12288); }},
-    {"TruncatedToOnePage", [](const fs::path& p) { MakeTruncatedStore(p, 4096); }},
-    {"TruncatedInsideHeader", [](const fs::path& p) { MakeTruncatedStore(p, 60); }},
-    {"ForeignSchema",
-     [](const fs::path& p) {
+         fs::remove(p);
          RunSql(p, "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT);"
                    "INSERT INTO players (name) VALUES ('ann');");
-     }},
+     },
+     Salvage::None, true, true},
     {"ProgressTableWithOtherColumns",
      [](const fs::path& p) {
+         fs::remove(p);
          RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, val, extra);"
                    "INSERT INTO progress VALUES ('unlocked_level', 2, 0);");
-     }},
+     },
+     Salvage::None, true, true},
     {"ProgressTableWithTypedValues",
      [](const fs::path& p) {
+         fs::remove(p);
          RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
                    "INSERT INTO progress VALUES ('unlocked_level', 2);");
-     }},
+     },
+     Salvage::None, true, true},
     {"ProgressIsAView",
      [](const fs::path& p) {
+         fs::remove(p);
          RunSql(p, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
                    "CREATE VIEW progress AS SELECT key, value FROM t;");
-     }},
+     },
+     Salvage::None, true, true},
     {"OurLayoutWrittenByAnotherProgram",
      [](const fs::path& p) {
+         fs::remove(p);
          RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
                    "INSERT INTO progress VALUES ('unlocked_level', 2);");
-     }},
+     },
+     Salvage::None, true, true},
+    {"SymlinkLoop",
+     [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_symlink(p.filename(), p);
+     },
+     Salvage::None, true, true},
+    // Not the file's fault: left alone, progress held in memory for the run.
+    {"Folder",
+     [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+         WriteFile(p / "inside", "user data");
+     },
+     Salvage::None, false, false},
 };
 
-class StoreCorruptFile : public StoreFileTest, public ::testing::WithParamInterface<CorruptCase> {};
+class StoreFault : public StoreFileTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(StoreCorruptFile, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
-    GetParam().make(path_);
+TEST_P(StoreFault, ReadsWhatItCanKeepsTheFileAsideAndSavesTheNextWin) {
+    const FaultCase& c = GetParam();
+    const Entries good = MakeRecordFile(path_);
+    c.make(path_);
     ASSERT_FALSE(HasFatalFailure());
-    const std::string original = ReadFile(path_);
-    ASSERT_FALSE(original.empty());
+    const bool regular = fs::is_regular_file(fs::symlink_status(path_));
+    const std::string original = regular ? ReadFile(path_) : std::string();
 
     g_log.clear();
-    {
-        auto store = Open();
-        ASSERT_EQ(g_log.size(), 1u);
-        EXPECT_NE(g_log[0].find("STORE: "), std::string::npos) << g_log[0];
-        EXPECT_NE(g_log[0].find("not a progress store"), std::string::npos) << g_log[0];
-        EXPECT_NE(g_log[0].find("moved aside to " + Aside(1)), std::string::npos) << g_log[0];
-        EXPECT_TRUE(store->Dump().empty());
-        store->SetInt("unlocked_level", 2);
-        store->SetString("From_Level", "True");
-    }
-    EXPECT_EQ(ReadFile(Aside(1)), original);
-    EXPECT_FALSE(fs::exists(Aside(2)));
+    auto store = Open();
+    ASSERT_EQ(g_log.size(), 1u);
+    const std::string& line = g_log[0];
+    EXPECT_EQ(line.rfind("STORE: ", 0), 0u) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_LT(line.size(), 400u) << line;
 
+    // What was read back: never a value the record did not hold.
+    const Entries read = store->Dump();
+    for (const auto& [key, value] : read) {
+        auto it = std::find_if(good.begin(), good.end(), [&](const auto& e) { return e.first == key; });
+        ASSERT_NE(it, good.end()) << key;
+        EXPECT_TRUE(it->second == value) << key;
+    }
+    switch (c.read) {
+        case Salvage::All: EXPECT_EQ(read.size(), good.size()); break;
+        case Salvage::Some:
+            EXPECT_GT(read.size(), 0u);
+            EXPECT_LT(read.size(), good.size());
+            break;
+        case Salvage::None: EXPECT_TRUE(read.empty()) << read.size() << " values"; break;
+    }
+    if (c.aside) {
+        EXPECT_NE(line.find("moved aside to " + Aside(1)), std::string::npos) << line;
+        if (!read.empty()) {
+            EXPECT_NE(line.find(std::to_string(read.size()) + " values"), std::string::npos) << line;
+        }
+        if (regular) {
+            EXPECT_TRUE(ReadFile(Aside(1)) == original) << "not kept byte for byte";
+        }
+        EXPECT_TRUE(fs::is_regular_file(path_));
+    } else {
+        EXPECT_NE(line.find("memory"), std::string::npos) << line;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Aside(1))));
+    }
+    std::printf("%s: %zu of %zu values read%s\n", c.name, read.size(), good.size(), c.aside ? ", kept aside" : "");
+
+    // A later win.
+    store->WriteAll({{"Score_Level_7", 99999}, {"Coins_Level_7", std::string("Gold")}});
+    store.reset();
+    if (!c.saved) return;
     auto reopened = Reopen();
-    EXPECT_EQ(reopened->Dump(), (Entries{{"From_Level", "True"}, {"unlocked_level", "2"}}));
+    EXPECT_EQ(reopened->GetInt("Score_Level_7"), 99999);
+    EXPECT_EQ(reopened->GetString("Coins_Level_7"), "Gold");
+    std::map<std::string, std::string> expect(read.begin(), read.end());
+    expect["Score_Level_7"] = "99999";
+    expect["Coins_Level_7"] = "Gold";
+    EXPECT_TRUE(reopened->Dump() == Entries(expect.begin(), expect.end()));
     EXPECT_FALSE(fs::exists(Aside(2)));
+    EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoreCorruptFile, ::testing::ValuesIn(kCorruptCases),
+INSTANTIATE_TEST_SUITE_P(Cases, StoreFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// --dump-store reads: nothing on disk changes, whatever it finds.
+TEST_F(StoreFileTest, ReadingForADumpChangesNothingOnDisk) {
+    // A file and folder that do not exist are not made.
+    {
+        bool damaged = true;
+        const fs::path missing = dir_.path() / "no" / "such" / "progress.db";
+        auto store = eng::ReadSqliteStore(missing.string(), &CaptureLog, &damaged);
+        EXPECT_FALSE(damaged);
+        EXPECT_TRUE(store->Dump().empty());
+        EXPECT_FALSE(fs::exists(dir_.path() / "no"));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;  // null: a good file
+        bool damaged;
+        size_t values;  // how many of the record's values are read
+    };
+    const Case cases[] = {
+        {"a good file", nullptr, false, 404},
+        {"a damaged header byte", [](const fs::path& p) { SetByte(p, 47, 5); }, true, 404},
+        {"a cut-off file", [](const fs::path& p) { CutTo(p, -4096); }, true, 317},
+        {"a text file", [](const fs::path& p) { WriteFile(p, "unlocked_level = 2\n"); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entries good = MakeRecordFile(path_);
+        if (c.damage) c.damage(path_);
+        const std::string before = ReadFile(path_);
+        const auto listing = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const auto filesBefore = listing();
+        g_log.clear();
+        bool damaged = false;
+        auto store = eng::ReadSqliteStore(path_.string(), &CaptureLog, &damaged);
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_EQ(store->Dump().size(), c.values);
+        EXPECT_EQ(g_log.size(), c.damaged ? 1u : 0u);
+        if (c.damaged && !g_log.empty()) {
+            EXPECT_NE(g_log[0].find("left as it is"), std::string::npos) << g_log[0];
+        }
+        store.reset();
+        EXPECT_TRUE(ReadFile(path_) == before) << "the file changed";
+        EXPECT_EQ(listing(), filesBefore);
+    }
+}
+
+// Two more rows of the suite, where the file is sound but may not be changed
+// now: it is read, left alone, and progress is held in memory for the run.
+class Immutable {  // chattr +i: even root may not change or rename the file
+public:
+    explicit Immutable(const fs::path& p) : path_(p) {
+        ok_ = geteuid() == 0 && std::system(("chattr +i '" + p.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~Immutable() {
+        if (ok_) std::system(("chattr -i '" + path_.string() + "'").c_str());
+    }
+    bool ok() const { return ok_; }
+
+private:
+    fs::path path_;
+    bool ok_ = false;
+};
+
+TEST_F(StoreFileTest, FaultSuiteReadOnlyFileIsReadAndLeftAlone) {
+    const Entries good = MakeRecordFile(path_);
+    const std::string before = ReadFile(path_);
+    {
+        Immutable lock(path_);
+        if (!lock.ok()) GTEST_SKIP() << "chattr +i needs root and a file system that has it";
+        g_log.clear();
+        auto store = Open();
+        ASSERT_EQ(g_log.size(), 1u);
+        EXPECT_NE(g_log[0].find("memory"), std::string::npos) << g_log[0];
+        EXPECT_TRUE(store->Dump() == good);
+        std::printf("ReadOnlyFile: %zu of %zu values read, left alone, the win held for the run only\n",
+                    store->Dump().size(), good.size());
+        store->WriteAll({{"Score_Level_7", 99999}});
+        EXPECT_EQ(store->GetInt("Score_Level_7"), 99999);  // for this run
+    }
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    EXPECT_TRUE(ReadFile(path_) == before);
+    EXPECT_TRUE(Reopen()->Dump() == good);  // once it may be written again, the record is whole
+}
+
+TEST_F(StoreFileTest, FaultSuiteFileLockedByAnotherWriterIsLeftAlone) {
+    const Entries good = MakeRecordFile(path_);
+    const std::string before = ReadFile(path_);
+    {
+        LockedFile lock(path_);
+        g_log.clear();
+        auto store = Open();
+        ASSERT_EQ(g_log.size(), 1u);
+        EXPECT_NE(g_log[0].find("memory"), std::string::npos) << g_log[0];
+        EXPECT_EQ(g_log[0].find("moved aside"), std::string::npos) << g_log[0];
+        std::printf("LockedFile: %zu of %zu values read, left alone, the win held for the run only\n",
+                    store->Dump().size(), good.size());
+        store->WriteAll({{"Score_Level_7", 99999}});
+    }
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    EXPECT_TRUE(ReadFile(path_) == before);
+    auto later = Reopen();  // the next run, the lock gone: the record is whole and a win is saved
+    EXPECT_TRUE(later->Dump() == good);
+    later->WriteAll({{"Score_Level_7", 99999}});
+    later.reset();
+    EXPECT_EQ(Reopen()->GetInt("Score_Level_7"), 99999);
+}
 
 TEST_F(StoreFileTest, MovedAsideFileTakesTheFirstFreeNumber) {
     WriteFile(Aside(1), "earlier damaged store");
@@ -509,21 +757,6 @@ TEST_F(StoreFileTest, NoPathFallsBackToMemory) {
     EXPECT_EQ(store->GetInt("a"), 1);
 }
 
-// Another program holds the file's write lock (a second copy of the game).
-class LockedFile {
-public:
-    explicit LockedFile(const fs::path& p) {
-        EXPECT_EQ(sqlite3_open(p.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~LockedFile() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 TEST_F(StoreFileTest, LockedFileIsLeftAloneAndProgressStaysInMemory) {
     Reopen()->SetInt("unlocked_level", 3);
@@ -546,10 +779,12 @@ TEST_F(StoreFileTest, LockedFileIsLeftAloneAndProgressStaysInMemory) {
 TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
     auto store = Reopen();
     store->SetInt("unlocked_level", 2);
+    store->Flush();
     {
         LockedFile lock(path_);
         g_log.clear();
         store->SetInt("unlocked_level", 3);
+        store->Flush();  // the writer has given up on the locked file
         ASSERT_EQ(g_log.size(), 1u);
         EXPECT_NE(g_log[0].find("\"unlocked_level\""), std::string::npos) << g_log[0];
         EXPECT_EQ(store->GetInt("unlocked_level"), 3);  // holds for this run
@@ -558,6 +793,7 @@ TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
 
     g_log.clear();
     store->SetString("From_Level", "True");  // the lock is gone: saving works again
+    store->Flush();
     EXPECT_TRUE(g_log.empty());
     store.reset();
     auto reopened = Reopen();
@@ -567,25 +803,17 @@ TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
 
 // --- A writer killed at random moments ---------------------------------------
 
-pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::string exe = STORE_WRITER_PATH;
-    std::string path = store.string();
-    std::string count = std::to_string(rounds);
-    char* argv[] = {exe.data(), path.data(), count.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds, bool group = false) {
+    std::vector<std::string> args{store.string(), std::to_string(rounds)};
+    if (group) args.push_back("group");
+    return test_support::Spawn(STORE_WRITER_PATH, args, err_file);
 }
 
 // Every key holds a value the writer wrote to it, and none is older than the
-// last finished round: a committed write is never lost or half there.
+// last finished round: a committed write is never lost or half there. When
+// each round is one group of writes, every key holds the finished round.
 // Returns the finished round.
-int CheckWriterState(const eng::Store& store) {
+int CheckWriterState(const eng::Store& store, bool whole = false) {
     using namespace store_writer;
     const int round = store.GetInt(kRoundKey);
     EXPECT_GE(round, 0);
@@ -597,7 +825,7 @@ int CheckWriterState(const eng::Store& store) {
             const int v = store.GetInt(IntKey(i));
             EXPECT_EQ(v % 100, i) << v;
             const int r = v / 100;
-            EXPECT_TRUE(r == round || r == round + 1) << "int value from round " << r;
+            EXPECT_TRUE(r == round || (!whole && r == round + 1)) << "int value from round " << r;
         }
         if (!store.HasKey(TextKey(i))) {
             EXPECT_EQ(round, 0) << "a finished round lost " << TextKey(i);
@@ -609,39 +837,47 @@ int CheckWriterState(const eng::Store& store) {
                 continue;
             }
             EXPECT_EQ(k, i);
-            EXPECT_TRUE(r == round || r == round + 1) << "text value from round " << r;
+            EXPECT_TRUE(r == round || (!whole && r == round + 1)) << "text value from round " << r;
             EXPECT_TRUE(v == TextValue(r, i)) << "text value of round " << r << " is not whole";
         }
     }
     return round;
 }
 
-TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
-    const fs::path err_file = dir_.path() / "writer.err";
-    std::mt19937 rng(20240611);
+// Kills the writer 30 times at random moments, checking what each kill left;
+// returns the last finished round.
+int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bool group, unsigned seed,
+                              const std::function<std::unique_ptr<eng::Store>()>& reopen) {
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delay_ms(5, 50);
     int last_round = 0;
-
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("kill " + std::to_string(attempt));
-        const pid_t pid = SpawnWriter(path_, err_file, 0);
-        ASSERT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
+        const pid_t pid = SpawnWriter(path, err_file, 0, group);
+        EXPECT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
+        if (pid <= 0) return last_round;
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
         kill(pid, SIGKILL);
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
-
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
         {
-            auto store = Reopen();
-            ASSERT_FALSE(fs::exists(Aside(1))) << g_log.front();
-            const int round = CheckWriterState(*store);
+            auto store = reopen();
+            EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1")) << g_log.front();
+            const int round = CheckWriterState(*store, group);
             EXPECT_GE(round, last_round) << "a finished round was lost";
             last_round = round;
         }
-        EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
-        if (HasFailure()) return;
+        EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        if (::testing::Test::HasFailure()) return last_round;
     }
+    return last_round;
+}
+
+TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
+    const fs::path err_file = dir_.path() / "writer.err";
+    const int last_round = KillWriterAtRandomMoments(path_, err_file, false, 20240611, [this] { return Reopen(); });
+    if (HasFailure()) return;
 
     // One more round run to its end leaves every key at that round's value.
     const pid_t pid = SpawnWriter(path_, err_file, 1);
@@ -656,6 +892,13 @@ TEST_F(StoreFileTest, WriterKilledAtRandomMomentsLeavesOnlyWrittenValues) {
         EXPECT_EQ(store->GetInt(store_writer::IntKey(i)), store_writer::IntValue(round, i));
         EXPECT_TRUE(store->GetString(store_writer::TextKey(i)) == store_writer::TextValue(round, i));
     }
+    EXPECT_TRUE(ReadFile(err_file).empty()) << ReadFile(err_file);
+}
+
+TEST_F(StoreFileTest, GroupWriterKilledAtRandomMomentsLeavesWholeRounds) {
+    const fs::path err_file = dir_.path() / "writer.err";
+    const int last_round = KillWriterAtRandomMoments(path_, err_file, true, 777, [this] { return Reopen(); });
+    EXPECT_GT(last_round, 0) << "no round was ever finished";
     EXPECT_TRUE(ReadFile(err_file).empty()) << ReadFile(err_file);
 }
 

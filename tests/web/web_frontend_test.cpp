@@ -22,6 +22,7 @@ struct FakeStorage {
     std::map<std::string, std::string> items;
     bool available = true;
     bool refuse = false;
+    int writesLeft = -1;  // >= 0: the page dies after that many more writes
 };
 
 class FakeBackend final : public eng::web::KeyValueBackend {
@@ -37,12 +38,20 @@ public:
     bool Has(const std::string& key) override { return s_.items.count(key) > 0; }
     bool Set(const std::string& key, const std::string& value) override {
         if (s_.refuse) return false;
+        if (Dead()) return true;
         s_.items[key] = value;
         return true;
     }
-    void Remove(const std::string& key) override { s_.items.erase(key); }
+    void Remove(const std::string& key) override {
+        if (!Dead()) s_.items.erase(key);
+    }
 
 private:
+    bool Dead() {
+        if (s_.writesLeft == 0) return true;
+        if (s_.writesLeft > 0) --s_.writesLeft;
+        return false;
+    }
     FakeStorage& s_;
 };
 
@@ -83,7 +92,59 @@ TEST_F(WebStoreTest, ValuesSurviveAReopenWithTheirTypes) {
     EXPECT_EQ(s->GetString("absent"), "");
     EXPECT_EQ(storage.items.at("reelmatch:unlocked_level"), "i:2");
     EXPECT_EQ(storage.items.at("reelmatch:From_Level"), "s:True");
-    EXPECT_TRUE(g_lines.empty());
+    // Reading "changes type" as an integer is the one thing said.
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find("'changes type' holds the text"), std::string::npos) << g_lines[0];
+}
+
+// A level's result is written as one group: a page that dies after any of
+// the group's writes leaves, at the next start, the old values or all new.
+TEST_F(WebStoreTest, AGroupOfWritesIsThereWholeOrNotAtAllWhereverThePageDies) {
+    const std::vector<eng::StoreWrite> group = {
+        {"From_Level", std::string("True")}, {"Level_1_Complete", std::string("True")}, {"unlocked_level", 2},
+        {"unlocked_level_anim_2", std::string("True")}, {"Levels_Complete", 1}, {"Score_Level_1", 1500},
+        {"Coins_Level_1", std::string("Silver")}};
+    for (int dieAfter = 0; dieAfter <= static_cast<int>(group.size()) + 2; ++dieAfter) {
+        SCOPED_TRACE("the page dies after " + std::to_string(dieAfter) + " writes");
+        storage = {};
+        storage.items["reelmatch:From_Level"] = "s:False";
+        storage.writesLeft = dieAfter;
+        Open()->WriteAll(group);
+        storage.writesLeft = -1;
+        auto s = Open();
+        const bool old = s->GetString("From_Level") == "False";
+        if (old) {
+            EXPECT_EQ(s->Dump().size(), 1u);
+        } else {
+            EXPECT_EQ(s->Dump(), (std::vector<std::pair<std::string, std::string>>{
+                                     {"Coins_Level_1", "Silver"}, {"From_Level", "True"}, {"Level_1_Complete", "True"},
+                                     {"Levels_Complete", "1"}, {"Score_Level_1", "1500"}, {"unlocked_level", "2"},
+                                     {"unlocked_level_anim_2", "True"}}));
+        }
+        EXPECT_EQ(storage.items.count("reelmatch-pending"), 0u);
+        EXPECT_TRUE(g_lines.empty());
+    }
+    EXPECT_EQ(storage.items.size(), group.size());  // run to its end, nothing else is left
+}
+
+TEST_F(WebStoreTest, AValueOfTheWrongTypeCountsAsAbsentAndIsSaidOnce) {
+    storage.items["reelmatch:Score_Level_1"] = "s:5000";
+    storage.items["reelmatch:Coins_Level_1"] = "i:3";
+    auto s = Open();
+    EXPECT_TRUE(s->HasKey("Score_Level_1"));
+    EXPECT_FALSE(s->HasInt("Score_Level_1"));
+    EXPECT_EQ(s->GetInt("Score_Level_1"), 0);
+    EXPECT_FALSE(s->HasString("Coins_Level_1"));
+    EXPECT_EQ(s->GetString("Coins_Level_1"), "");
+    EXPECT_EQ(s->GetInt("Score_Level_1"), 0);
+    ASSERT_EQ(g_lines.size(), 2u);
+    EXPECT_NE(g_lines[0].find("'Score_Level_1' holds the text \"5000\""), std::string::npos) << g_lines[0];
+    EXPECT_NE(g_lines[1].find("'Coins_Level_1' holds the integer 3"), std::string::npos) << g_lines[1];
+    // The real result replaces it, and it reads as ever.
+    s->SetInt("Score_Level_1", 1620);
+    EXPECT_TRUE(Open()->HasInt("Score_Level_1"));
+    EXPECT_EQ(Open()->GetInt("Score_Level_1"), 1620);
+    EXPECT_EQ(g_lines.size(), 2u);
 }
 
 TEST_F(WebStoreTest, OtherPagesEntriesAreLeftAlone) {

@@ -98,4 +98,45 @@ TEST_F(PauseTest, PausingCancelsTheTouchInProgress) {
     EXPECT_EQ(engine_.input().touchCount(), 0);
 }
 
+// Clicks on a window that is away (minimised, or unfocused for a person)
+// are dropped: when the window comes back nothing is pressed or replayed.
+TEST_F(PauseTest, InputThatArrivesWhilePausedIsDropped) {
+    const Uint8 aways[][2] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                              {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                              {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+    for (const auto& away : aways) {
+        SCOPED_TRACE("away by window event " + std::to_string(away[0]));
+        Open(true);
+        if (!window_) return;
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = 40;
+        press.button.y = 80;
+        SDL_Event release = press;
+        release.type = SDL_MOUSEBUTTONUP;
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.x = 0.5f;
+        finger.tfinger.y = 0.5f;
+        // Everything arrives while away; the window is back in the same pump,
+        // as when a restored window finds its queue full of stray clicks.
+        EXPECT_TRUE(After({WindowEvent(away[0]), press, release, press, finger}));
+        EXPECT_FALSE(After({WindowEvent(away[1])}));
+        for (int i = 0; i < 3; ++i) {
+            engine_.Step(1.f / 60);
+            EXPECT_EQ(engine_.input().touchCount(), 0) << "frame " << i;
+            EXPECT_FALSE(engine_.input().pressedThisFrame()) << "frame " << i;
+        }
+        // Input after the return works as ever.
+        EXPECT_FALSE(After({press}));
+        engine_.Step(1.f / 60);
+        EXPECT_TRUE(engine_.input().pressedThisFrame());
+        After({release});
+        engine_.Step(1.f / 60);
+        engine_.Step(1.f / 60);
+        window_.reset();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,56 @@
+// level_end_writer <store path> <rounds>: plays level ends of the real level
+// scene on a progress file, frame by frame, until killed (<rounds> = 0) or
+// after <rounds> of them. Round k completes level k (see
+// level_end_writer_values.h), continuing from the level the file has unlocked.
+// Exits 3 if the store logs anything.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "board/grid_gen.h"
+#include "engine/engine.h"
+#include "level/level_end_writer_values.h"
+#include "reels/spinner.h"
+#include "scenes/game.h"
+#include "scoring/score_tracker.h"
+
+namespace {
+bool g_logged = false;
+void Log(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    g_logged = true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: level_end_writer <store path> <rounds>\n");
+        return 2;
+    }
+    const int rounds = std::atoi(argv[2]);
+    auto store = eng::MakeSqliteStore(argv[1], &Log);
+    if (g_logged) return 3;
+
+    constexpr float kStep = 1.f / 60;
+    eng::Engine e(eng::EngineOptions{.seed = 7, .width = 576, .height = 1024});
+    e.SetStore(store.get());
+    game::Register(e);
+    for (int done = 0; rounds == 0 || done < rounds; ++done) {
+        const int level = store->HasKey("unlocked_level") ? store->GetInt("unlocked_level") : 1;
+        e.LoadSceneNow("casino_level_1");
+        auto* g = e.scene().FindComponent<game::GridGen>();
+        auto* spinner = e.scene().FindComponent<game::Spinner>();
+        auto* tracker = e.scene().FindComponent<game::ScoreTracker>();
+        for (int i = 0; i < 600 && !(spinner->canselect && g->thebutton->interactable); ++i) e.Step(kStep);
+        const level_end_writer::Thresholds t{tracker->targetscore, tracker->secondscore, tracker->thirdscore};
+        g->levelnumber = level;
+        tracker->won = level_end_writer::Score(level, t);
+        tracker->credtracker = 0;
+        g->StartRoutine(g->EndGame());
+        for (int i = 0; i < 5 * 60; ++i) e.Step(kStep);
+        if (g_logged) return 3;
+    }
+    store->Flush();
+    return 0;
+}
