@@ -122,7 +122,8 @@ void BuildLevel(eng::Scene& s) {
     for (auto* name : kTileSprites) g.slots.push_back(a.sprite(name));
     auto& music = Source(board, "music_level", kMusicVolume);
     music.loop = true;
-    music.playOnAwake = true;
+    // From the board's start, just after it has removed the map's music.
+    music.playOnStart = true;
     Sprite(Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board), "board_frame");
     g.tilematerial.clipTo = &board;
     g.tilematerial.clipSize = kBoardWindow;
