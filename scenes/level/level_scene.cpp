@@ -331,7 +331,7 @@ void BuildLevel(eng::Scene& s) {
     veilSprite.color.a = kEndVeilAlpha;
     veilSprite.visible = false;
     g.endveil = &veil;
-    auto& success = Make(s, "SuccessScreen", {13, 0, -7});
+    auto& success = Make(s, "SuccessScreen", successscreenpark);
     Sprite(success, "success_screen");
     auto& score = Make(s, "SuccessScore", kSuccessScoreOffset, &success).Add<eng::TextMesh>();
     score.size = kSuccessScoreSize;
@@ -348,6 +348,7 @@ void BuildLevel(eng::Scene& s) {
     g.levelcompletebanner = &complete;
     g.levelfailedbanner = &failed;
     g.successscreen = &success;
+    g.successscreenpark = successscreenpark;
     g.bronze = medal[0];
     g.silver = medal[1];
     g.gold = medal[2];
