@@ -20,6 +20,7 @@ bool IsMusic(const std::string& clip) { return clip.rfind("music_", 0) == 0; }
 
 TEST(MusicRun, OneMusicLoopAtATimeAndTheOneOfTheSceneShown) {
     eng::Engine e(eng::EngineOptions{.seed = 5});
+    e.assets().SetRoot(eng::FindAssetRoot(""));  // the clips' real lengths
     game::Register(e);
     game::InstallAutoplay(e);
 

@@ -116,11 +116,17 @@ TEST(ProgressBar, StaysInsideItsFrameAtAnyScore) {
     const Way ways[] = {{"one prize", 0}, {"coins of 25", 25}, {"prizes of 1234", 1234}, {"coins of 1", 1}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
-        Level l(1);
-        l.Step();
-        auto* bar = l.e.scene().Find("ProgressBar");
-        auto* frame = l.e.scene().Find("ProgressBarBack");
-        ASSERT_TRUE(bar && frame);
+        // The real pictures' sizes: the assets under the source tree.
+        eng::Engine e(eng::EngineOptions{.seed = 1, .width = kWidth, .height = kHeight});
+        e.assets().SetRoot(eng::FindAssetRoot(""));
+        game::Register(e);
+        e.LoadSceneNow("casino_level_1");
+        e.Step(kStep);
+        auto* tracker = e.scene().FindComponent<game::ScoreTracker>();
+        auto* bar = e.scene().Find("ProgressBar");
+        auto* frame = e.scene().Find("ProgressBarBack");
+        ASSERT_TRUE(tracker && bar && frame);
+        ASSERT_FALSE(frame->Get<eng::SpriteRenderer>()->sprite->missing);
         auto bounds = [](const eng::GameObject& o) {
             eng::Vec2 size = o.Get<eng::SpriteRenderer>()->WorldSize();
             eng::Vec3 p = o.position(), s = o.lossyScale();
@@ -128,18 +134,18 @@ TEST(ProgressBar, StaysInsideItsFrameAtAnyScore) {
                                         p.y + size.y * s.y / 2};
         };
         const auto f = bounds(*frame);
-        const int goal = static_cast<int>(10 * l.tracker->thirdscore);
-        while (l.tracker->won < goal) {
-            int v = w.step ? std::min(w.step, goal - l.tracker->won) : goal;
-            l.tracker->AddToScore(v, false);
+        const int goal = static_cast<int>(10 * tracker->thirdscore);
+        while (tracker->won < goal) {
+            int v = w.step ? std::min(w.step, goal - tracker->won) : goal;
+            tracker->AddToScore(v, false);
             const auto b = bounds(*bar);
-            ASSERT_GE(b[0], f[0] - 1e-4f) << "at " << l.tracker->won;
-            ASSERT_LE(b[1], f[1] + 1e-4f) << "at " << l.tracker->won;
+            ASSERT_GE(b[0], f[0] - 1e-4f) << "at " << tracker->won;
+            ASSERT_LE(b[1], f[1] + 1e-4f) << "at " << tracker->won;
             ASSERT_GE(b[2], f[2]);
             ASSERT_LE(b[3], f[3]);
         }
-        EXPECT_EQ(l.tracker->won, goal);
-        EXPECT_NEAR(bounds(*bar)[1], l.tracker->thirdachievementpos, 1e-3f);
+        EXPECT_EQ(tracker->won, goal);
+        EXPECT_NEAR(bounds(*bar)[1], tracker->thirdachievementpos, 1e-3f);
     }
 }
 
