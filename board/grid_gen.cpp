@@ -73,7 +73,7 @@ void GridGen::Start() {
     StartRoutine(MatchCheck());
 
     if (objectivebox) objectivebox->SetPosition({0, 15, 0});
-    if (successscreen) successscreen->SetPosition({13, 0, -7});
+    if (successscreen) successscreen->SetPosition(successscreenpark);
     if (levelcompletebanner) levelcompletebanner->SetPosition({0, 15, -6.56f});
     if (levelfailedbanner) levelfailedbanner->SetPosition({0, -15, -6.56f});
     if (successscreen) successscreen->SetActive(false);

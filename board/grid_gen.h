@@ -104,6 +104,7 @@ public:
     eng::GameObject* levelcompletebanner = nullptr;
     eng::GameObject* levelfailedbanner = nullptr;
     eng::GameObject* successscreen = nullptr;
+    eng::Vec3 successscreenpark{13, 0, -7};  // where it waits, out of view, until the level is won
     eng::GameObject* bronze = nullptr;
     eng::GameObject* silver = nullptr;
     eng::GameObject* gold = nullptr;

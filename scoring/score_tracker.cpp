@@ -64,16 +64,21 @@ void ScoreTracker::AddToScore(int v, bool withTargetSound) {
     // The share of [from, to] that lies in [lo, hi].
     auto share = [&](double lo, double hi) { return std::max(0.0, std::min(to, hi) - std::max(from, lo)); };
     double s1 = share(-1e300, T), s2 = share(T, S), s3 = share(S, 1e300);
+    // The bar grows by its band's formula up to `thirdpercscale` and no
+    // further: a large amount fills it to the third mark, never past its frame.
     auto grow = [&](double amount, double over, float scale, float mark) {
         if (!progbar || amount <= 0) return;
-        progbar->localScale.x += static_cast<float>(amount / over * scale);
+        double k = amount / over;
+        if (scale > 0) k = std::min(k, (thirdpercscale - progbar->localScale.x) / static_cast<double>(scale));
+        if (k <= 0) return;
+        progbar->localScale.x += static_cast<float>(k * scale);
         eng::Vec3 p = progbar->position();
-        p.x += static_cast<float>(amount / over * (mark - startxpos) * 0.5);
+        p.x += static_cast<float>(k * (mark - startxpos) * 0.5);
         progbar->SetPosition(p);
     };
     grow(s1, targetscore, targpercscale, hundpercxpos);
     grow(s2, secondscore, secondpercscale, secondachievementpos);
-    if (progbar && progbar->localScale.x < thirdpercscale) grow(s3, thirdscore, thirdpercscale, thirdachievementpos);
+    grow(s3, thirdscore, thirdpercscale, thirdachievementpos);
     won += v;
     if (withTargetSound && !targetachievedplayonce && won >= targetscore) {
         if (coindroppersound) coindroppersound->PlayOneShot(targetachieved);

@@ -12,13 +12,16 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-AudioSource::~AudioSource() {
-    if (!started() && mainVoice_ == 0 && shots_.empty()) return;
-    // The engine may already be gone at shutdown; voices end with the device.
+void AudioSource::Start() {
+    if (playOnStart) Play();
 }
 
+// Removal has stopped its sounds already (OnRemove); what is left at
+// shutdown ends with the device.
+AudioSource::~AudioSource() = default;
+
 void AudioSource::Play() {
-    if (!clip) return;
+    if (!clip || gameObject().IsDestroyed()) return;
     auto& e = engine();
     if (mainVoice_) e.audio().Stop(mainVoice_);
     mainVoice_ = e.audio().Play(*clip, volume, loop);
@@ -28,7 +31,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c) {
-    if (!c) return;
+    if (!c || gameObject().IsDestroyed()) return;
     auto& e = engine();
     int v = e.audio().Play(*c, volume, false);
     shots_.emplace_back(e.time() + c->length, v);

@@ -74,12 +74,18 @@ public:
     std::function<void()> onClick;
 };
 
+// Plays clips on the engine's sound device. Everything it plays stops when
+// its object is removed or its scene is replaced; an object kept across
+// loads keeps playing. A removed object plays nothing more.
 class AudioSource : public Behaviour<AudioSource> {
 public:
     const AudioClip* clip = nullptr;
     bool loop = false;
     float volume = 1;
     bool playOnAwake = false;
+    // Plays `clip` when the object starts (its first frame): after the
+    // components before it on the object have started.
+    bool playOnStart = false;
 
     void Play();
     void PlayOneShot(const AudioClip* c);
@@ -87,10 +93,17 @@ public:
     bool isPlaying() const;
 
     void Awake() override;
+    void Start() override;
+    void OnRemove() override { Stop(); }
     ~AudioSource() override;
     AudioSource() = default;
     AudioSource(const AudioSource& o)
-        : Behaviour(o), clip(o.clip), loop(o.loop), volume(o.volume), playOnAwake(o.playOnAwake) {}
+        : Behaviour(o),
+          clip(o.clip),
+          loop(o.loop),
+          volume(o.volume),
+          playOnAwake(o.playOnAwake),
+          playOnStart(o.playOnStart) {}
 
     // What played, for tests: every clip started on this source, in order.
     std::vector<const AudioClip*> history;

@@ -42,7 +42,12 @@ size_t Log::Count(const std::string& line) const { return std::count(lines_.begi
 // Engine ------------------------------------------------------------------------
 
 Engine::Engine(EngineOptions o)
-    : opt_(o), scene_(std::make_unique<Scene>(*this)), random_(o.seed), width_(o.width), height_(o.height) {
+    : opt_(o),
+      scene_(std::make_unique<Scene>(*this)),
+      random_(o.seed),
+      sounds_([this] { return time_; }, [this](const std::string& line) { log_.Write(line); }),
+      width_(o.width),
+      height_(o.height) {
     ownStore_ = MakeMemoryStore();
     store_ = ownStore_.get();
 }

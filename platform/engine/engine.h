@@ -12,6 +12,7 @@
 
 #include "areas.h"
 #include "assets.h"
+#include "audio.h"
 #include "components.h"
 #include "input.h"
 #include "object.h"
@@ -51,15 +52,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-// What plays sound. The headless one plays nothing.
-class AudioDevice {
-public:
-    virtual ~AudioDevice() = default;
-    virtual int Play(const AudioClip&, float volume, bool loop) { (void)volume, (void)loop; return 0; }
-    virtual void Stop(int voice) { (void)voice; }
-    virtual void SetVolume(int voice, float volume) { (void)voice, (void)volume; }
-};
-
 struct EngineOptions {
     uint64_t seed = 1;
     int width = 540, height = 960;
@@ -95,8 +87,12 @@ public:
     Assets& assets() { return assets_; }
     Scheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
-    AudioDevice& audio() { return *audio_; }
-    void SetAudio(AudioDevice* a) { audio_ = a ? a : &silent_; }
+    // Where sound sources play: the account of what plays (audio.h), in
+    // front of the device that makes it heard.
+    AudioDevice& audio() { return sounds_; }
+    SoundRecorder& sounds() { return sounds_; }
+    // The device that makes the sound heard; null (the default) plays nothing.
+    void SetAudio(AudioDevice* a) { sounds_.SetOutput(a); }
     ContactSystem& contacts() { return contacts_; }
 
     double time() const { return time_; }
@@ -134,8 +130,7 @@ private:
     Assets assets_;
     Scheduler routines_;
     TweenManager tweens_;
-    AudioDevice silent_;
-    AudioDevice* audio_ = &silent_;
+    SoundRecorder sounds_;
     ContactSystem contacts_;
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateBuilder> templates_;

@@ -276,6 +276,9 @@ void Scene::MarkDestroyed(GameObject& o) {
     if (o.destroyed_) return;
     o.destroyed_ = true;
     pendingDestroy_.push_back(&o);
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (auto* c : comps) c->OnRemove();
     for (auto* ch : o.children_) MarkDestroyed(*ch);
 }
 

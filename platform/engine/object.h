@@ -8,6 +8,9 @@
 //   4. LateUpdate   after all frame steps
 //   5. OnContactBegin  another trigger area started to overlap one of its object's
 //   (end of frame: removals and scene loads take effect)
+// OnRemove runs when its object is removed (Destroy, or the scene is
+// replaced), at once, though the removal itself takes effect at the end of
+// the frame: what must end with the object (its sounds) ends there.
 // Awake runs when the component is added at run time, when its object is
 // copied, or at the end of building a scene for the objects built in it.
 #pragma once
@@ -83,6 +86,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnPressed() {}
     virtual void OnContactBegin(Area& mine, Area& other) { (void)mine, (void)other; }
+    virtual void OnRemove() {}
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void RemapRefs(const CloneMap&) {}

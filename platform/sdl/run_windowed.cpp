@@ -104,13 +104,9 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
         }
         if (first && wantAudio) {
             audio = MakeOpenAlAudio(e.assets().root(), EngineLog);
+            // The first scene was built before there was a device: the loops
+            // it plays (the music) go on on the real one.
             e.SetAudio(audio.get());
-            // The first scene was built before there was a device: its
-            // looping sounds (the music) start again on the real one.
-            for (auto& obj : e.scene().objects())
-                if (!obj->IsTemplate() && !obj->IsDestroyed())
-                    if (auto* src = obj->Get<eng::AudioSource>(); src && src->loop && src->clip && src->isPlaying())
-                        src->Play();
         }
         first = false;
 #if defined(__GLIBC__)

@@ -122,7 +122,8 @@ void BuildLevel(eng::Scene& s) {
     for (auto* name : kTileSprites) g.slots.push_back(a.sprite(name));
     auto& music = Source(board, "music_level", kMusicVolume);
     music.loop = true;
-    music.playOnAwake = true;
+    // From the board's start, just after it has removed the map's music.
+    music.playOnStart = true;
     Sprite(Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board), "board_frame");
     g.tilematerial.clipTo = &board;
     g.tilematerial.clipSize = kBoardWindow;
@@ -330,7 +331,7 @@ void BuildLevel(eng::Scene& s) {
     veilSprite.color.a = kEndVeilAlpha;
     veilSprite.visible = false;
     g.endveil = &veil;
-    auto& success = Make(s, "SuccessScreen", {13, 0, -7});
+    auto& success = Make(s, "SuccessScreen", successscreenpark);
     Sprite(success, "success_screen");
     auto& score = Make(s, "SuccessScore", kSuccessScoreOffset, &success).Add<eng::TextMesh>();
     score.size = kSuccessScoreSize;
@@ -347,6 +348,7 @@ void BuildLevel(eng::Scene& s) {
     g.levelcompletebanner = &complete;
     g.levelfailedbanner = &failed;
     g.successscreen = &success;
+    g.successscreenpark = successscreenpark;
     g.bronze = medal[0];
     g.silver = medal[1];
     g.gold = medal[2];

@@ -12,6 +12,15 @@ inline constexpr eng::Vec3 kCameraPosition{0, 0, -20};
 inline constexpr float orthographicSize = 8;
 inline constexpr float fitWidth = 9.4f;
 
+// The views the level is laid out for: every window from 9:21 (a tall
+// phone) to 21:9 (a wide monitor). The camera keeps orthographicSize half
+// height, or more where fitWidth needs it, so the widest view is the
+// landscape one and the tallest the portrait one.
+inline constexpr float kTallestAspect = 9.f / 21, kWidestAspect = 21.f / 9;
+inline constexpr float Larger(float a, float b) { return a > b ? a : b; }
+inline constexpr float kViewHalfWidthMax = Larger(orthographicSize * kWidestAspect, fitWidth * 0.5f);
+inline constexpr float kViewHalfHeightMax = Larger(orthographicSize, fitWidth / (2 * kTallestAspect));
+
 // GridGen.
 inline constexpr int levelnumber = 1;
 inline constexpr int sizex = 8;
@@ -90,6 +99,15 @@ inline constexpr float kScoreTextSize = 0.45f;
 inline constexpr float kObjectiveTextSize = 0.6f;   // two lines across the panel's 6.2 x 2.65 text area
 inline constexpr float kObjectiveTitleSize = 0.75f;
 inline constexpr float kSuccessScoreSize = 0.9f;
+
+// Where the objective panel, the banners and the success screen (8 x 10.5)
+// wait before they move in and after they have gone: outside every view
+// above, with a unit to spare. The panel and the banners wait above and
+// below; the success screen, to the right.
+inline constexpr float kParkMargin = 1;
+inline constexpr eng::Vec3 successscreenpark{kViewHalfWidthMax + 8 * 0.5f + kParkMargin, 0, -7};
+static_assert(15 - 3.6f * 0.5f > kViewHalfHeightMax + kParkMargin, "the objective panel waits out of view");
+static_assert(15 - 2.4f * 0.5f > kViewHalfHeightMax + kParkMargin, "the banners wait out of view");
 
 // The veil over the board once the level has ended: behind the banners
 // (-6.56), the map button (-6.7) and the success screen (-7), in front of

@@ -1,6 +1,7 @@
 // The level's opening over many seeds: a settled board, every cell filled
 // and placed, the board in place, the first strip chosen.
 #include "level/level_fixture.h"
+#include "scenes/level/level_values.h"
 
 namespace level_test {
 namespace {
@@ -64,7 +65,7 @@ TEST(LevelOpening, PanelsBannersAndMedalsAtRest) {
     EXPECT_FALSE(L.g->successscreen->activeSelf());
     EXPECT_FALSE(L.g->levelcompletebanner->activeSelf());
     EXPECT_FALSE(L.g->levelfailedbanner->activeSelf());
-    EXPECT_EQ(L.g->successscreen->position(), (eng::Vec3{13, 0, -7}));
+    EXPECT_EQ(L.g->successscreen->position(), game::level::successscreenpark);
     for (auto* m : {L.g->bronze, L.g->silver, L.g->gold}) {
         EXPECT_EQ(m->localScale, (eng::Vec3{1.25f, 1.25f, 1}));
         EXPECT_FALSE(m->Get<eng::SpriteRenderer>()->visible);

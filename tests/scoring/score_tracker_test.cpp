@@ -1,4 +1,7 @@
 // The score tracker's bands, sounds and labels, and the coins that feed it.
+#include <algorithm>
+#include <array>
+
 #include "level/level_fixture.h"
 #include "scoring/coin_drop_destroyer.h"
 #include "scoring/score_text_pop.h"
@@ -100,6 +103,50 @@ TEST(ScoreTracker, TargetSoundOncePerLevelAndBarLimitInTheThirdBand) {
     EXPECT_EQ(k.t->won, 475);
     EXPECT_EQ(k.bar->localScale.x, full);
     EXPECT_EQ(k.bar->position(), at);
+}
+
+// The level's own bar at ten times the third threshold, reached in one
+// prize, in coins, and in prizes that each cross a band: the fill never
+// draws outside its frame, and a full bar ends at the third mark.
+TEST(ProgressBar, StaysInsideItsFrameAtAnyScore) {
+    struct Way {
+        const char* name;
+        int step;  // amount per AddToScore
+    };
+    const Way ways[] = {{"one prize", 0}, {"coins of 25", 25}, {"prizes of 1234", 1234}, {"coins of 1", 1}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        // The real pictures' sizes: the assets under the source tree.
+        eng::Engine e(eng::EngineOptions{.seed = 1, .width = kWidth, .height = kHeight});
+        e.assets().SetRoot(eng::FindAssetRoot(""));
+        game::Register(e);
+        e.LoadSceneNow("casino_level_1");
+        e.Step(kStep);
+        auto* tracker = e.scene().FindComponent<game::ScoreTracker>();
+        auto* bar = e.scene().Find("ProgressBar");
+        auto* frame = e.scene().Find("ProgressBarBack");
+        ASSERT_TRUE(tracker && bar && frame);
+        ASSERT_FALSE(frame->Get<eng::SpriteRenderer>()->sprite->missing);
+        auto bounds = [](const eng::GameObject& o) {
+            eng::Vec2 size = o.Get<eng::SpriteRenderer>()->WorldSize();
+            eng::Vec3 p = o.position(), s = o.lossyScale();
+            return std::array<float, 4>{p.x - size.x * s.x / 2, p.x + size.x * s.x / 2, p.y - size.y * s.y / 2,
+                                        p.y + size.y * s.y / 2};
+        };
+        const auto f = bounds(*frame);
+        const int goal = static_cast<int>(10 * tracker->thirdscore);
+        while (tracker->won < goal) {
+            int v = w.step ? std::min(w.step, goal - tracker->won) : goal;
+            tracker->AddToScore(v, false);
+            const auto b = bounds(*bar);
+            ASSERT_GE(b[0], f[0] - 1e-4f) << "at " << tracker->won;
+            ASSERT_LE(b[1], f[1] + 1e-4f) << "at " << tracker->won;
+            ASSERT_GE(b[2], f[2]);
+            ASSERT_LE(b[3], f[3]);
+        }
+        EXPECT_EQ(tracker->won, goal);
+        EXPECT_NEAR(bounds(*bar)[1], tracker->thirdachievementpos, 1e-3f);
+    }
 }
 
 TEST(ScoreTracker, CoinSoundsByValue) {

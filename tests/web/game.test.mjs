@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  BASE, PHONE, ask, buttonNamed, findObject, findStill, launch, logLines, objects, openGame, phoneContext, reload,
-  tap, waitLog, waitScene, waitUntil,
+  BASE, PHONE, afterFrames, ask, buttonNamed, cameraStill, findObject, findStill, launch, logLines, objects,
+  openGame, pageFrames, phoneContext, reload, tap, waitLog, waitScene, waitUntil,
 } from "./harness.mjs";
 
 let browser;
@@ -41,6 +41,15 @@ async function pixelStats(page, png, rect) {
   }, [png.toString("base64"), rect]);
 }
 
+// Screenshots until the part `rect` of the page shows more than `colours` colours: the game has drawn
+// it. Returns the statistics.
+async function drawn(page, label, rect, colours, opts) {
+  return waitUntil(page, label, async () => {
+    const stats = await pixelStats(page, await page.screenshot(), rect);
+    return stats.colours > colours ? stats : null;
+  }, { every: 100, ...opts });
+}
+
 function boundsOf(list) {
   const x0 = Math.min(...list.map((o) => o.x - o.w / 2)), x1 = Math.max(...list.map((o) => o.x + o.w / 2));
   const y0 = Math.min(...list.map((o) => o.y - o.h / 2)), y1 = Math.max(...list.map((o) => o.y + o.h / 2));
@@ -74,10 +83,7 @@ describe("the game in a phone browser", () => {
       assert.equal(state.height, 2532);
       const box = await page.locator("#canvas").boundingBox();
       assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, 390, 844], "the canvas fills the phone");
-      await page.waitForTimeout(500);
-      const shot = await page.screenshot();
-      const stats = await pixelStats(page, shot, { x: 0, y: 0, w: 390, h: 844 });
-      assert.ok(stats.colours > 50, `the title is drawn (${stats.colours} colours)`);
+      await drawn(page, "the title drawn on the canvas", { x: 0, y: 0, w: 390, h: 844 }, 50);
       const noScroll = await page.evaluate(() => [document.documentElement.scrollHeight <= innerHeight,
         getComputedStyle(document.getElementById("canvas")).touchAction]);
       assert.deepEqual(noScroll, [true, "none"]);
@@ -149,9 +155,7 @@ describe("the game in a phone browser", () => {
       await waitLog(page, "WEB: the WebGL context was lost; drawing waits for it", 0, { timeout: 5000 });
       await page.evaluate(() => window.__lose.restoreContext());
       await waitLog(page, "WEB: the WebGL context is back; drawing again", 0, { timeout: 5000 });
-      await page.waitForTimeout(300);
-      const stats = await pixelStats(page, await page.screenshot(), { x: 0, y: 0, w: 390, h: 844 });
-      assert.ok(stats.colours > 50, `the title is drawn again (${stats.colours} colours)`);
+      await drawn(page, "the title drawn again", { x: 0, y: 0, w: 390, h: 844 }, 50);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
@@ -178,14 +182,13 @@ describe("the game in a phone browser", () => {
     try {
       await openGame(page, "?scene=LevelMap");
       await waitScene(page, "LevelMap");
-      await page.waitForTimeout(300);
-      const before = (await ask(page, "state")).camera;
+      const before = await cameraStill(page);
       const cdp = await context.newCDPSession(page);
       const pts = (d) => [{ x: 195 - d, y: 422, id: 1 }, { x: 195 + d, y: 422, id: 2 }];
       await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: pts(40) });
       for (let d = 45; d <= 150; d += 5) {
         await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: pts(d) });
-        await page.waitForTimeout(16);
+        await afterFrames(page, 1);  // each step of the spread seen by a frame of its own
       }
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       const zoomed = await waitUntil(page, "the camera to zoom in", async () => {
@@ -227,8 +230,6 @@ describe("the game in a phone browser", () => {
       await context.setOffline(true);
       const probe = await page.evaluate(() => fetch("probe-" + Math.random()).then(() => "reached", () => "cut"));
       assert.equal(probe, "cut", "the network is really gone");
-      await page.waitForTimeout(100);
-      problems.splice(0);  // the probe's own failure
       const failedRequests = [];
       page.on("requestfailed", (r) => failedRequests.push(r.url()));
       await reload(page);
@@ -238,7 +239,7 @@ describe("the game in a phone browser", () => {
       const failed = await page.evaluate(() => document.getElementById("overlay").className);
       assert.equal(failed, "gone", "no error message over the game");
       assert.deepEqual(failedRequests, [], "every file came from the cache");
-      assert.deepEqual(problems, []);
+      assert.deepEqual(problems.filter((p) => !p.includes("/probe-")), [], "no problem but the probe's own failure");
     } finally {
       await context.close();
     }
@@ -261,9 +262,9 @@ describe("the game in a phone browser", () => {
       }, hidden);
       await setHidden(true);
       const a = (await ask(page, "state")).frame;
-      await page.waitForTimeout(400);
+      await pageFrames(page, 20);  // the browser offers frames (the page is not really hidden) ...
       const b = (await ask(page, "state")).frame;
-      assert.equal(b, a, "no frame runs while the page is hidden");
+      assert.equal(b, a, "... and the game takes none while the page says it is hidden");
       await waitUntil(page, "sound to be suspended", async () => (await audio()).join() === "suspended");
       await setHidden(false);
       await waitUntil(page, "frames to run again", async () => (await ask(page, "state")).frame > b + 3);

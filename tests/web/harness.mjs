@@ -48,7 +48,11 @@ export async function openGame(page, query = "", { timeout = 20000 } = {}) {
   const problems = page.__problems || [];
   if (!page.__problems) {
     page.__problems = problems;
-    page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
+    page.on("console", (m) => {
+      if (m.type() !== "error") return;
+      const at = m.location()?.url;
+      problems.push("console: " + m.text() + (at ? ` (${at})` : ""));
+    });
     page.on("pageerror", (e) => problems.push("page error: " + e.message));
   }
   await page.goto(BASE + query, { waitUntil: "load" });
@@ -90,17 +94,46 @@ export async function findObject(page, label, pick, opts) {
   return waitUntil(page, label, async () => (await objects(page)).find(pick), opts);
 }
 
-// Like findObject, but waits until the object has stopped moving: the same place on two samples
-// that lie at least two game frames apart (a slow machine draws fewer frames, not shorter tweens).
-export async function findStill(page, label, pick, opts) {
+// Waits until `sample()` (null while there is nothing to see) gives the same numbers, `coords(value)`
+// within `tolerance`, on two samples that lie at least two game frames apart: a slow machine draws
+// fewer frames, not shorter tweens. Returns the last value.
+export async function waitStill(page, label, sample, coords, { tolerance = 0.5, ...opts } = {}) {
   let last = null;
   return waitUntil(page, `${label} at rest`, async () => {
-    const [o, frame] = await Promise.all([objects(page).then((l) => l.find(pick)), ask(page, "state").then((s) => s.frame)]);
-    if (!o) { last = null; return null; }
-    const still = last && frame >= last.frame + 2 && Math.abs(o.x - last.o.x) < 0.5 && Math.abs(o.y - last.o.y) < 0.5;
-    if (!last || frame >= last.frame + 2) last = { o, frame };
-    return still ? o : null;
+    const [v, frame] = await Promise.all([sample(), ask(page, "state").then((s) => s.frame)]);
+    if (!v) { last = null; return null; }
+    const now = coords(v);
+    const still = last && frame >= last.frame + 2 && now.every((c, i) => Math.abs(c - last.at[i]) < tolerance);
+    if (!last || frame >= last.frame + 2) last = { at: now, frame };
+    return still ? v : null;
   }, opts);
+}
+
+// Like findObject, but waits until the object has stopped moving.
+export async function findStill(page, label, pick, opts) {
+  return waitStill(page, label, async () => (await objects(page)).find(pick), (o) => [o.x, o.y], opts);
+}
+
+// The map camera once it has stopped moving and zooming.
+export async function cameraStill(page, opts) {
+  return waitStill(page, "the camera", async () => (await ask(page, "state")).camera, (c) => [c.x, c.y, c.size],
+    { tolerance: 1e-3, ...opts });
+}
+
+// Waits until the game has stepped `n` more frames.
+export async function afterFrames(page, n = 1, opts) {
+  const from = (await ask(page, "state")).frame;
+  return waitUntil(page, `${n} more game frame(s)`, async () => (await ask(page, "state")).frame >= from + n,
+    { every: 5, ...opts });
+}
+
+// Waits until the page's own clock has offered `n` animation frames (whether the game took them or not).
+export async function pageFrames(page, n) {
+  await page.evaluate((k) => new Promise((done) => {
+    let seen = 0;
+    const tick = () => (++seen >= k ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
 }
 
 export async function tap(page, obj) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "audio_al/al_audio.h"
-#include "engine/assets.h"
+#include "engine/engine.h"
+#include "web/deferred_audio.h"
 
 namespace {
 
@@ -103,5 +104,91 @@ TEST_F(AudioOut, PauseHoldsEverySoundAndResumesIt) {
     PauseAllAudio(audio_.get(), false);
     EXPECT_GT(Rms(loop->length), kAudible);
 }
+
+// Sound sources of a scene, heard on the desktop's device and on the web's
+// (the deferred device, here with the same OpenAL behind it): what the
+// account says plays is what sounds, and a removed object or a replaced
+// scene falls silent on both, while music kept across loads plays on.
+class SceneSound : public AudioOut, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        AudioOut::SetUp();
+        if (IsSkipped()) return;
+        if (GetParam()) {
+            auto web = std::make_unique<eng::web::DeferredAudio>();
+            web->Attach(std::move(audio_));
+            deferred_ = std::move(web);
+            heard_ = deferred_->real();
+        } else {
+            heard_ = audio_.get();
+        }
+        e_.SetAudio(deferred_ ? deferred_.get() : audio_.get());
+        e_.RegisterScene("Stage", [this](eng::Scene& s) {
+            auto& m = s.Create("Music");
+            auto& src = m.Add<eng::AudioSource>();
+            src.clip = clip("select");
+            src.loop = true;
+            src.playOnAwake = true;
+            if (keep_) s.DontDestroyOnLoad(m);
+            s.Create("Effects").Add<eng::AudioSource>();
+        });
+        e_.RegisterScene("Other", [](eng::Scene& s) { s.Create("Nothing"); });
+    }
+    void TearDown() override { e_.SetAudio(nullptr); }
+    double Heard(double seconds) {
+        std::vector<short> out(static_cast<size_t>(seconds * kRate) * 2);
+        RenderAudio(heard_, out.data(), static_cast<int>(out.size() / 2));
+        double sum = 0;
+        for (short s : out) sum += static_cast<double>(s) * s;
+        return std::sqrt(sum / static_cast<double>(out.size()));
+    }
+    void Play() {
+        e_.LoadSceneNow("Stage");
+        e_.Step(1.f / 60);
+        e_.scene().Find("Effects")->Get<eng::AudioSource>()->PlayOneShot(clip("coin_small"));
+        ASSERT_EQ(e_.sounds().Playing().size(), 2u);
+        EXPECT_GT(Heard(0.1), kAudible);
+    }
+    eng::Engine e_;
+    std::unique_ptr<eng::web::DeferredAudio> deferred_;
+    eng::AudioDevice* heard_ = nullptr;
+    bool keep_ = false;
+};
+
+TEST_P(SceneSound, RemovedObjectsFallSilent) {
+    Play();
+    e_.scene().Destroy(*e_.scene().Find("Music"));
+    e_.scene().Destroy(*e_.scene().Find("Effects"));
+    e_.Step(1.f / 60);
+    EXPECT_TRUE(e_.sounds().Playing().empty());
+    Heard(0.05);  // the mixer fades a stopped voice out over a few milliseconds
+    EXPECT_LT(Heard(0.5), kSilent);
+}
+
+TEST_P(SceneSound, AReplacedSceneFallsSilent) {
+    Play();
+    e_.LoadScene("Other");
+    e_.Step(1.f / 60);
+    EXPECT_TRUE(e_.sounds().Playing().empty());
+    Heard(0.05);
+    EXPECT_LT(Heard(0.5), kSilent);
+}
+
+TEST_P(SceneSound, MusicKeptAcrossLoadsPlaysOnAlone) {
+    keep_ = true;
+    Play();
+    e_.LoadScene("Other");
+    e_.Step(1.f / 60);
+    ASSERT_EQ(e_.sounds().PlayingLoops().size(), 1u);
+    Heard(clip("coin_small")->length);  // the one-shot was cut with its scene
+    double music = Heard(clip("select")->length);
+    EXPECT_GT(music, kAudible);
+    e_.sounds().Stop(e_.sounds().Playing().front().id);
+    Heard(0.05);
+    EXPECT_LT(Heard(0.5), kSilent) << "the music alone was playing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SceneSound, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Web" : "Desktop"; });
 
 }  // namespace
