@@ -16,6 +16,7 @@ struct Memory {
     const eng::Engine* engine = nullptr;
     long long sceneLoad = -1;
     bool chose = false;  // a strip was chosen since the last spin
+    long long frame = 0;  // the frame it last looked at
 };
 
 const std::string* Symbol(int r, int c) {
@@ -78,7 +79,10 @@ bool PlayLevel(eng::Engine& e) {
     auto* board = e.scene().FindComponent<GridGen>();
     auto* spinner = e.scene().FindComponent<Spinner>();
     if (!board || !spinner || board->bonusplay) return false;
-    if (memory.engine != &e || memory.sceneLoad != e.sceneLoads()) memory = Memory{&e, e.sceneLoads(), false};
+    // A new scene, or another engine at the same address (its frames start again).
+    if (memory.engine != &e || memory.sceneLoad != e.sceneLoads() || e.frame() < memory.frame)
+        memory = Memory{&e, e.sceneLoads(), false, 0};
+    memory.frame = e.frame();
 
     if (spinner->canselect && !memory.chose) {
         if (auto* tile = ChooseTile(e)) {
