@@ -25,8 +25,9 @@ export NODE_PATH=/usr/share/nodejs
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 mkdir -p "$out/cmake" "$out/include"
-# Only stb from /usr/include: the rest of it is the native system's.
+# Only stb and toml++ from /usr/include: the rest of it is the native system's.
 ln -sfn /usr/include/stb "$out/include/stb"
+ln -sfn /usr/include/toml++ "$out/include/toml++"
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
@@ -69,11 +70,11 @@ else
   mv "$stage/assets" "$first/assets"
   mkdir -p "$stage/assets"
 fi
-pack() {  # name dir
-  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/assets" \
+pack() {  # name dir [more packager arguments]
+  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/assets" "${@:3}" \
     --js-output="$out/$1.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
 }
-pack reelmatch "$first/assets"
+pack reelmatch "$first/assets" --preload "levels@/levels"  # the level files are read as the game starts
 pack reelmatch-more "$stage/assets"
 
 cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"

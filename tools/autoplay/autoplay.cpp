@@ -1,3 +1,5 @@
+#include <map>
+
 #include "autoplay_parts.h"
 #include "scenes/game.h"
 
@@ -11,6 +13,18 @@ void TapUi(eng::Engine& e, const eng::GameObject& o) {
 }
 
 void TapWorld(eng::Engine& e, const eng::GameObject& o) { e.TapWorld(o.position()); }
+
+namespace {
+std::map<const eng::Engine*, AutoPlayer>& Players() {
+    static std::map<const eng::Engine*, AutoPlayer> players;
+    return players;
+}
+}  // namespace
+
+bool RandomStrips(const eng::Engine& e) {
+    auto it = Players().find(&e);
+    return it != Players().end() && it->second == AutoPlayer::Random;
+}
 
 }  // namespace autoplay
 
@@ -28,13 +42,14 @@ struct PlayerState {
 
 }  // namespace
 
-void InstallAutoplay(eng::Engine& engine) {
+void InstallAutoplay(eng::Engine& engine, AutoPlayer player) {
+    autoplay::Players()[&engine] = player;
     auto st = std::make_shared<PlayerState>();
     // A run that starts in the level plays that one level: when it ends, the
     // player stays on the result and the run ends a moment later, so the
     // progress record holds that level's result.
     engine.log().listeners.push_back([st, &engine](const std::string& line) {
-        if (st->quitAt < 0 && st->firstScene == "casino_level_1" && (line == "Level Completed" || line == "Level Failed"))
+        if (st->quitAt < 0 && st->firstScene.rfind("casino_level_", 0) == 0 && (line == "Level Completed" || line == "Level Failed"))
             st->quitAt = engine.time() + kShowEndFor;
     });
     engine.onFrame.push_back([st](eng::Engine& e) {
