@@ -68,9 +68,20 @@ void CameraMover::MoveCamera(eng::Vec2 d) {
     cam.SetPosition({p.x + d.x, p.y + d.y, p.z});
 }
 
+void CameraMover::SetHeld(bool held) {
+    held_ = held;
+    if (held) {
+        StopFocus();
+        scrollVelocity = 0;
+    }
+}
+
 void CameraMover::Update() {
+    if (held_) return;
     const auto& touches = GetInput().touches();
-    if (!touches.empty()) StopFocus();
+    // A finger that lands or moves takes the view over from a focus glide.
+    for (const auto& t : touches)
+        if (t.phase == eng::TouchPhase::Began || t.phase == eng::TouchPhase::Moved) StopFocus();
     switch (touches.size()) {
         case 0: Glide(); break;
         case 1: Drag(touches[0]); break;

@@ -38,6 +38,10 @@ public:
     // near as the map's edges allow). A touch stops it.
     void FocusOn(eng::Vec3 world);
     bool focusing() const { return focus_ && !focus_->IsComplete() && !focus_->IsKilled(); }
+    // Held while a panel is open over the map: touches leave the view alone
+    // and a glide stops.
+    void SetHeld(bool held);
+    bool held() const { return held_; }
 
     // For tests and tools: the bounds of the camera centre, the glide speed.
     float boundMinX() const { return minX; }
@@ -65,6 +69,7 @@ private:
     float lastMoveTime_ = 0;
     int boundsWidth_ = 0, boundsHeight_ = 0;  // the screen the bounds were computed for
     eng::TweenRef focus_;
+    bool held_ = false;
 };
 
 }  // namespace game

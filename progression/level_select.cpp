@@ -1,8 +1,17 @@
 #include "level_select.h"
 
+#include <algorithm>
+
+#include "camera_mover.h"
+
 namespace game {
 
 namespace {
+
+// While a panel is open the map's view stands still under it.
+void HoldCamera(eng::Scene& s, bool held) {
+    if (auto* m = s.FindComponent<CameraMover>()) m->SetHeld(held);
+}
 
 eng::AudioSource* SoundsSource(eng::Scene& s) {
     auto* o = s.Find("Sounds");
@@ -38,6 +47,20 @@ void PlayOnce(eng::AudioSource* src, const eng::AudioClip* clip) {
 
 }  // namespace
 
+PanelPlace PanelPlaceInView(eng::Scene& s) {
+    PanelPlace p{LevelSelect::kPanelAbove, LevelSelect::kPanelAbove, 1};
+    eng::Camera* cam = s.mainCamera();
+    if (!cam) return p;
+    const float half = cam->ViewHalfHeight();
+    p.scale = std::min(2 * half * cam->aspect() / LevelSelect::kPanelViewWidth,
+                       2 * half / LevelSelect::kPanelViewHeight);
+    const eng::Vec3 c = cam->gameObject().position();
+    p.open = {c.x, c.y, LevelSelect::kPanelDepth};
+    p.above = {c.x, c.y + half + (LevelSelect::kPanelHalfHeight + LevelSelect::kPanelMargin) * p.scale,
+               LevelSelect::kPanelDepth};
+    return p;
+}
+
 // LevelSelect -------------------------------------------------------------------
 
 void LevelSelect::Start() {
@@ -56,19 +79,26 @@ eng::Routine LevelSelect::MarkerTap() {
     const std::string& name = gameObject().name;
     Log(name);
     if (name == "levelmarker1")
-        co_await StartRoutine(OpenPanel("Level 1", "1000", true));
+        co_await StartRoutine(OpenPanel("Level 1", "1000", true, 1));
     else if (name == "levelmarker2")
-        co_await StartRoutine(OpenPanel("Level 2", "2000", false));
+        co_await StartRoutine(OpenPanel("Level 2", "2000", false, 2));
     co_await eng::NextFrame();
 }
 
-eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::string& targetText, bool level1Medals) {
+eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::string& targetText, bool level1Medals,
+                                    int level) {
     if (!leveldesc) co_return;
     EnableAreas(selectors, false);
-    auto& panel = scene().Instantiate(*leveldesc, kPanelAbove);
+    HoldCamera(scene(), true);
+    const PanelPlace place = PanelPlaceInView(scene());
+    auto& panel = scene().Instantiate(*leveldesc, place.above);
+    panel.localScale = {place.scale, place.scale, 1};
     auto keep = panel.weak();
     SetChildText(panel, "LevelText", levelText);
     SetChildText(panel, "TargetScoreText", targetText);
+    // The best score of a completed level; nothing before the first completion.
+    const std::string scoreKey = "Score_Level_" + std::to_string(level);
+    SetChildText(panel, "BestScoreText", Prefs().HasKey(scoreKey) ? "BEST " + std::to_string(Prefs().GetInt(scoreKey)) : "");
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (keep.expired()) co_return;
@@ -87,7 +117,7 @@ eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::str
             Show(scene(), "leveldescgold");
         }
     }
-    auto move = eng::Move(panel, kPanelOpen, 0.5f);
+    auto move = eng::Move(panel, place.open, 0.5f);
     move->SetEase(eng::Ease::OutBack);
     PlayOnce(sounds, swooshsound);
     co_await move;
@@ -109,7 +139,7 @@ eng::Routine CloseLevelDesc::Close() {
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (leveldesc && !leveldesc->IsDestroyed()) {
-        auto move = eng::Move(*leveldesc, LevelSelect::kPanelAbove, 0.5f);
+        auto move = eng::Move(*leveldesc, PanelPlaceInView(scene()).above, 0.5f);
         move->SetEase(eng::Ease::InBack);
         PlayOnce(sounds, swooshsound);
         co_await move;
@@ -117,6 +147,7 @@ eng::Routine CloseLevelDesc::Close() {
         scene().Destroy(*leveldesc);
     }
     EnableAreas(selectors, true);
+    HoldCamera(scene(), false);
     co_await eng::NextFrame();
 }
 

@@ -1,6 +1,7 @@
 // The level map "LevelMap": the map, the level markers, the player marker
 // and its highlight, the description panel, the medal coins and the unlock
 // burst, the map's music check and the camera that pans and zooms.
+#include <iterator>
 #include <string>
 
 #include "effects/burst_destroyer.h"
@@ -8,6 +9,9 @@
 #include "progression/camera_mover.h"
 #include "progression/level_controller.h"
 #include "progression/level_select.h"
+#include "progression/locked_marker.h"
+#include "progression/medal_badges.h"
+#include "progression/settings_panel.h"
 #include "scenes.h"
 
 namespace game {
@@ -33,17 +37,31 @@ constexpr eng::Vec3 levelhighlighterPosition{-2.45f, -4.15f, -0.01f};
 constexpr eng::Vec2 markerArea{0.8f, 0.8f};
 constexpr float markerTextSize = 0.42f;
 constexpr eng::Vec3 markerTextOffset{0, 0.02f, -0.005f};
-// Level 2's spot shows locked until its marker is placed (LevelController
-// removes "lockedspot2" then); the road goes on past it to spots the map does
-// not open yet.
-constexpr eng::Vec2 lockedSpot2{-0.89f, -3.86f};
-constexpr eng::Vec2 lockedSpots[] = {{0.55f, -3.15f}, {1.25f, -1.85f}, {0.45f, -0.75f}, {-1.0f, -0.3f},
-                                     {-2.2f, 0.65f},  {-1.75f, 2.0f},  {-0.25f, 2.6f},  {1.35f, 2.35f},
-                                     {2.6f, 3.35f},   {2.1f, 4.8f}};
-// Locked spots read as not yet open: a dim, slightly see-through pad and a
-// faded number.
+// The spot of every level's marker along the road, level 1 first. Level 2's
+// spot shows locked until its marker is placed (LevelController removes
+// "lockedspot2" then); the road goes on past it to spots the map does not
+// open yet.
+constexpr eng::Vec2 levelSpots[] = {{-2.45f, -4.01f}, {-0.89f, -3.86f}, {0.55f, -3.15f}, {1.25f, -1.85f},
+                                    {0.45f, -0.75f},  {-1.0f, -0.3f},   {-2.2f, 0.65f},  {-1.75f, 2.0f},
+                                    {-0.25f, 2.6f},   {1.35f, 2.35f},   {2.6f, 3.35f},   {2.1f, 4.8f}};
+// Locked spots read as not yet open: a dim, slightly see-through pad, a
+// faded number and a lock; a tap shakes them with a dull clack.
 constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 0.8f};
 constexpr eng::Color lockedNumberTint{0.6f, 0.6f, 0.65f, 0.6f};
+constexpr eng::Vec3 lockOffset{0.22f, -0.2f, -0.012f};
+constexpr eng::Vec2 lockSize{0.42f, 0.42f};
+constexpr const char* lockedsound = "locked";
+
+// The best medal beside each completed level (MedalBadges).
+constexpr eng::Vec2 badgeSize{0.6f, 0.6f};
+
+// Screen buttons (reference pixels of a 1080 x 1920 screen): the settings
+// gear top right, the way back to the player's marker bottom right.
+constexpr eng::Vec2 settingsAnchor{1, 1};
+constexpr eng::Vec2 settingsPosition{-120, -120};
+constexpr eng::Vec2 playerButtonAnchor{1, 0};
+constexpr eng::Vec2 playerButtonPosition{-130, 150};
+constexpr eng::Vec2 playerButtonSize{180, 180};
 
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
@@ -70,6 +88,8 @@ constexpr float targetTextSize = 0.42f;
 constexpr float medalX[] = {-1.6f, 0, 1.6f};
 constexpr float medalY = -0.45f;
 constexpr eng::Vec2 medalSize{1.25f, 1.25f};
+constexpr eng::Vec3 bestScorePosition{0, -1.45f, -0.01f};
+constexpr float bestScoreSize = 0.36f;
 // A dark veil behind the panel dims the map while it is open; 40 x 40 covers
 // any view of the map, landscape too. It stands at the panel's own depth,
 // that of the markers and the player marker: made after them it draws over
@@ -128,6 +148,7 @@ eng::GameObject& MakePanel(eng::Scene& s) {
     AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
     AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
     AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
+    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreSize, "", true).color = {1, 0.86f, 0.4f, 1};
     const char* medals[] = {"leveldescbronze", "leveldescsilver", "leveldescgold"};
     const char* sprites[] = {"medal_bronze", "medal_silver", "medal_gold"};
     for (int i = 0; i < 3; ++i) {
@@ -195,16 +216,20 @@ void BuildLevelMap(eng::Scene& s) {
     auto& gold = MakeCoin(s, "goldcoin", "map_coin_gold");
 
     // The spots further down the road, not open yet.
+    const eng::AudioClip* lockedClip = a.clip(map::lockedsound);
     auto lockedSpot = [&](eng::Vec2 p, int n) {
         auto& o = s.Create("lockedspot" + std::to_string(n));
         o.localPosition = {p.x, p.y, -0.02f};
         AddSprite(o, a, "level_marker").color = map::lockedTint;
         AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
             map::lockedNumberTint;
+        auto& lock = s.Create("Lock", &o);
+        lock.localPosition = map::lockOffset;
+        AddSprite(lock, a, "lock_icon").size = map::lockSize;
+        o.Add<eng::BoxArea>().size = map::markerArea;
+        o.Add<LockedMarker>().lockedsound = lockedClip;
     };
-    lockedSpot(map::lockedSpot2, 2);
-    int n = 3;
-    for (eng::Vec2 p : map::lockedSpots) lockedSpot(p, n++);
+    for (int n = 2; n <= static_cast<int>(std::size(map::levelSpots)); ++n) lockedSpot(map::levelSpots[n - 1], n);
 
     auto& highlighter = s.Create("levelhighlighter");
     highlighter.localPosition = map::levelhighlighterPosition;
@@ -237,6 +262,37 @@ void BuildLevelMap(eng::Scene& s) {
     MakeMarker(s, marker1, panel, "1", false);
 
     s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
+
+    // Medal badges beside the completed levels.
+    auto badge = [&](const char* name, const char* sprite) -> eng::GameObject& {
+        auto& t = s.CreateTemplate(name);
+        AddSprite(t, a, sprite).size = map::badgeSize;
+        return t;
+    };
+    auto& badges = s.Create("MedalBadges").Add<MedalBadges>();
+    badges.spots.assign(std::begin(map::levelSpots), std::end(map::levelSpots));
+    badges.bronzebadge = &badge("bronzebadge", "medal_bronze");
+    badges.silverbadge = &badge("silverbadge", "medal_silver");
+    badges.goldbadge = &badge("goldbadge", "medal_gold");
+
+    // The way back to the player's marker, and the settings.
+    CameraMover* mover = cam.Get<CameraMover>();
+    auto& back = s.Create("PlayerButton");
+    auto& br = back.Add<eng::UIRect>();
+    br.anchor = map::playerButtonAnchor;
+    br.position = map::playerButtonPosition;
+    br.size = map::playerButtonSize;
+    back.Add<eng::UIImage>().sprite = a.sprite("map_player_button");
+    eng::Scene* scene = &s;
+    back.Add<eng::Button>().onClick = [scene, mover] {
+        if (!mover->held()) mover->FocusOn(PlayerSpot(*scene));
+    };
+    AddSettingsButton(
+        s, map::settingsAnchor, map::settingsPosition, [mover] { mover->SetHeld(true); },
+        [scene, mover] {
+            // A level's panel still open keeps the view held.
+            if (!scene->Find("leveldesc(Clone)")) mover->SetHeld(false);
+        });
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game.h"
+#include "progression/settings_panel.h"
 #include "scenes.h"
 
 namespace game {
@@ -8,6 +9,8 @@ void Register(eng::Engine& e) {
     e.RegisterScene("LevelMap", BuildLevelMap);
     e.RegisterScene("casino_level_1", BuildLevel);
     RegisterTemplates(e);
+    // The player's sound settings hold in every scene, from its first sound.
+    e.onSceneBuilt.push_back(ApplySoundSettings);
 }
 
 }  // namespace game
