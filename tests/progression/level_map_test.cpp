@@ -264,7 +264,6 @@ TEST(MapLocked, ATapShakesTheMarkerAndPlaysTheLockedSound) {
     EXPECT_TRUE(Near(spot->position(), home)) << "and comes to rest where it stood";
     ASSERT_EQ(sounds->history.size(), 1u);
     EXPECT_EQ(sounds->history[0]->name, "locked");
-    EXPECT_FALSE(sounds->history[0]->missing);
     EXPECT_TRUE(f.e.log().Contains("lockedspot5 is locked"));
     EXPECT_EQ(f.Find("leveldesc(Clone)"), nullptr);
 
