@@ -27,8 +27,12 @@ constexpr float orthographicSize = 7;
 // tall phones; a 9:16 screen already shows 7.9.
 constexpr float fitWidth = 7.8f;
 
+// The map: mapSize units square around the origin (CameraMover keeps the
+// view inside it), drawn in mapTiles x mapTiles tiles "map_tile_<row>_<column>",
+// row 0 at the top, each as sharp as the map is ever shown on a 3x phone.
 constexpr eng::Vec3 backgroundPosition{0, 0, 10};
-constexpr eng::Vec2 backgroundSize{40, 40};
+constexpr float mapSize = 24;
+constexpr int mapTiles = 4;
 
 // Level 1, the player marker and its highlight as the scene starts.
 constexpr eng::Vec3 levelmarker1Position{-2.45f, -4.01f, -0.02f};
@@ -59,9 +63,9 @@ constexpr eng::Vec2 badgeSize{0.6f, 0.6f};
 // gear top right, the way back to the player's marker bottom right.
 constexpr eng::Vec2 settingsAnchor{1, 1};
 constexpr eng::Vec2 settingsPosition{-120, -120};
-constexpr eng::Vec2 playerButtonAnchor{1, 0};
-constexpr eng::Vec2 playerButtonPosition{-130, 150};
-constexpr eng::Vec2 playerButtonSize{180, 180};
+constexpr eng::Vec2 backButtonAnchor{1, 0};
+constexpr eng::Vec2 backButtonPosition{-130, 150};
+constexpr eng::Vec2 backButtonSize{180, 180};
 
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
@@ -193,11 +197,19 @@ void BuildLevelMap(eng::Scene& s) {
     auto& camera = cam.Add<eng::Camera>();
     camera.orthographicSize = map::orthographicSize;
     camera.fitWidth = map::fitWidth;
-    cam.Add<CameraMover>();
+    auto& cameraMover = cam.Add<CameraMover>();
+    cameraMover.mapWidth = cameraMover.mapHeight = map::mapSize;
 
     auto& bg = s.Create("Map");
     bg.localPosition = map::backgroundPosition;
-    AddSprite(bg, a, "map_background").size = map::backgroundSize;
+    const float tile = map::mapSize / map::mapTiles;
+    for (int r = 0; r < map::mapTiles; ++r)
+        for (int c = 0; c < map::mapTiles; ++c) {
+            const std::string rc = std::to_string(r) + "_" + std::to_string(c);
+            auto& t = s.Create("MapTile_" + rc, &bg);
+            t.localPosition = {-map::mapSize / 2 + (c + 0.5f) * tile, map::mapSize / 2 - (r + 0.5f) * tile, 0};
+            AddSprite(t, a, ("map_tile_" + rc).c_str()).size = {tile, tile};
+        }
 
     // Templates.
     auto& panel = MakePanel(s);
@@ -276,12 +288,12 @@ void BuildLevelMap(eng::Scene& s) {
     badges.goldbadge = &badge("goldbadge", "medal_gold");
 
     // The way back to the player's marker, and the settings.
-    CameraMover* mover = cam.Get<CameraMover>();
-    auto& back = s.Create("PlayerButton");
+    CameraMover* mover = &cameraMover;
+    auto& back = s.Create("BackToMarkerButton");
     auto& br = back.Add<eng::UIRect>();
-    br.anchor = map::playerButtonAnchor;
-    br.position = map::playerButtonPosition;
-    br.size = map::playerButtonSize;
+    br.anchor = map::backButtonAnchor;
+    br.position = map::backButtonPosition;
+    br.size = map::backButtonSize;
     back.Add<eng::UIImage>().sprite = a.sprite("map_player_button");
     eng::Scene* scene = &s;
     back.Add<eng::Button>().onClick = [scene, mover] {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "map_fixture.h"
 #include "progression/camera_mover.h"
@@ -393,14 +394,27 @@ TEST_F(FittedCameraTest, FocusGlidesToAPointWithinTheBoundsAndATouchStopsIt) {
 }
 
 TEST(CameraMap, MaxZoomOfASquareMapInALandscapeView) {
-    map_test::MapFixture f({.seed = 1, .width = 1600, .height = 900});
-    f.Load();
-    f.Steps(1);
-    auto* mover = f.e.scene().FindComponent<CameraMover>();
-    ASSERT_NE(mover, nullptr);
-    EXPECT_FLOAT_EQ(mover->maxZoom, 11.25f);
-    EXPECT_FLOAT_EQ(mover->mapWidth, 40);
-    EXPECT_FLOAT_EQ(mover->mapHeight, 40);
+    // The defaults: a 40 x 40 map in a 16:9 view.
+    eng::Engine e({.seed = 1, .width = 1600, .height = 900});
+    e.RegisterScene("Cam", [](eng::Scene& s) {
+        auto& o = s.Create("Main Camera");
+        o.Add<eng::Camera>();
+        o.Add<CameraMover>();
+    });
+    e.LoadSceneNow("Cam");
+    e.Step(kStep);
+    EXPECT_FLOAT_EQ(e.scene().FindComponent<CameraMover>()->maxZoom, 11.25f);
+    // The level map's own 24 x 24 map: its height fills a phone, its width a landscape view.
+    for (auto [w, h, zoom] : {std::tuple{1600, 900, 12 / (16.f / 9)}, std::tuple{1170, 2532, 12.f}}) {
+        map_test::MapFixture f({.seed = 1, .width = w, .height = h});
+        f.Load();
+        f.Steps(1);
+        auto* mover = f.e.scene().FindComponent<CameraMover>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FLOAT_EQ(mover->mapWidth, 24);
+        EXPECT_FLOAT_EQ(mover->mapHeight, 24);
+        EXPECT_NEAR(mover->maxZoom, zoom, 1e-4f) << w << "x" << h;
+    }
 }
 
 TEST(CameraMap, WideMapTakesHalfItsHeight) {

@@ -311,7 +311,7 @@ TEST(MapBadges, EachCompletedLevelShowsItsBestMedal) {
 
 // The button in the corner brings the camera back to the player's marker
 // from wherever the player has looked.
-TEST(MapPlayerButton, BringsTheCameraBackToThePlayersMarker) {
+TEST(MapBackToMarkerButton, BringsTheCameraBackToThePlayersMarker) {
     struct Case {
         const char* label;
         Record record;
@@ -327,7 +327,7 @@ TEST(MapPlayerButton, BringsTheCameraBackToThePlayersMarker) {
         eng::GameObject& cam = f.e.scene().mainCamera()->gameObject();
         cam.SetPosition({3, 9, -20});
         f.Steps(2);
-        auto* button = f.Find("PlayerButton");
+        auto* button = f.Find("BackToMarkerButton");
         ASSERT_NE(button, nullptr);
         eng::Vec2 centre, size;
         ASSERT_TRUE(f.e.UiRectOf(*button, centre, size));

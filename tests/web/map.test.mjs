@@ -239,7 +239,7 @@ describe("the map and the settings on a phone", () => {
         }, (await page.screenshot()).toString("base64"));
         assert.ok(dark < 0.001, `no black shows (${(dark * 100).toFixed(3)} % of the screen) with the view pushed by ${dx},${dy}`);
       }
-      assert.ok(last > 15, `the view did zoom out (${last})`);
+      assert.ok(last >= 11.9, `the view zoomed out until the map fills the screen (half height ${last})`);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
