@@ -27,7 +27,10 @@ public:
     // scaled so that it shows whole at any zoom: at scale 1 in a view this
     // wide and this high, smaller in a smaller one, larger in a larger one.
     // It drops in from just above the view's top edge and leaves that way.
-    static constexpr float kPanelDepth = -0.03f;
+    // Nearer the camera than anything on the map (markers, their numbers,
+    // locks, coins, badges, bursts), so that the panel and its veil cover
+    // them wherever it opens.
+    static constexpr float kPanelDepth = -0.1f;
     static constexpr float kPanelViewWidth = 7.8f;
     static constexpr float kPanelViewHeight = 14.f;
     static constexpr float kPanelHalfHeight = 3.25f;

@@ -92,12 +92,13 @@ constexpr float targetTextSize = 0.42f;
 constexpr float medalX[] = {-1.6f, 0, 1.6f};
 constexpr float medalY = -0.45f;
 constexpr eng::Vec2 medalSize{1.25f, 1.25f};
-constexpr eng::Vec3 bestScorePosition{0, -1.45f, -0.01f};
+constexpr eng::Vec3 bestScorePosition{0, -1.43f, -0.01f};
 constexpr float bestScoreSize = 0.36f;
-// A dark veil behind the panel dims the map while it is open; 40 x 40 covers
-// any view of the map, landscape too. It stands at the panel's own depth,
-// that of the markers and the player marker: made after them it draws over
-// them, and the panel's picture (drawn later at equal depth) over it.
+// A dark veil behind the panel dims the map while it is open; 40 x 40 (times
+// the panel's scale, which follows the view) covers any view of the map,
+// landscape too. It stands at the panel's own depth, in front of everything
+// on the map, and the panel's picture (drawn later at equal depth, higher
+// sorting order) over it.
 constexpr eng::Vec3 veilPosition{0, 0, 0};
 constexpr int panelSortingOrder = 1;
 constexpr eng::Vec2 veilSize{40, 40};

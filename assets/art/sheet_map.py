@@ -353,7 +353,7 @@ def desc_panel(reg):
         d.add(circle(x, 370, 62, fill='#5a3300'))
         d.add(g(circle(x, 370, 59, fill=d.rad([(0, '#2a0a3a'), (1, '#0a0210')])), filter=d.inner_shadow(6, 0, 5, 0.9)))
         d.add(poly(star_points(x, 370, 32, 14), fill='#ffffff', opacity=0.07))
-    d.add(rect(110, 468, 480, 3, fill=d.lin([(0, '#ffd040', 0), (0.5, '#ffe07a'), (1, '#ffd040', 0)], 0, 0, 1, 0)))
+    # the best score is written where a divider used to run, between the medals and the play button
     reg.add('desc_panel', d, 7, 6.5, ppu=92)
 
     d = Doc(90, 90)

@@ -38,28 +38,40 @@ try {
   await shot(page, "settings");
   await tap(page, await findObject(page, "the music switch", buttonNamed("musictoggle")));
 
-  // The map after three levels: medals beside the completed ones, the rest locked.
+  // The map after two levels: medals beside the completed ones, the rest locked.
   await seed(page, [["From_Level", "s:False"], ["unlocked_level", "i:2"], ["unlocked_level_anim_2", "s:False"],
     ["Level_1_Complete", "s:True"], ["Score_Level_1", "i:1620"], ["Coins_Level_1", "s:Gold"],
-    ["Coins_Level_2", "s:Silver"], ["Coins_Level_3", "s:Bronze"]]);
+    ["Coins_Level_2", "s:Silver"]]);
   await page.goto(BASE + "?scene=LevelMap", { waitUntil: "load" });
   await page.waitForFunction(() => window.reelmatchFirstFrame !== undefined);
   await waitScene(page, "LevelMap");
   await settled(page, 1);
   await shot(page, "map_medals");
 
-  // A locked marker answering a tap (caught mid-shake), and the level panel with its best score.
-  await tap(page, await ask(page, "object", "lockedspot4"));
-  await waitUntil(page, "the shake", async () => {
-    const o = await ask(page, "object", "lockedspot4");
-    return o && Math.abs(o.x - (await ask(page, "object", "Lock")).x) >= 0;
-  });
-  await shot(page, "map_locked");
-  await settled(page, 0.6);
+  // The level panel with its best score.
   await tap(page, await ask(page, "object", "levelmarker1"));
   await findObject(page, "the best score", (o) => o.name === "BestScoreText" && o.text);
   await settled(page, 1.2);
   await shot(page, "map_panel");
+  await tap(page, await findObject(page, "the panel's close button", (o) => o.name === "CloseButton" && o.area === "on"));
+  await waitUntil(page, "the panel to go", async () => (await ask(page, "object", "leveldesc(Clone)")) === null);
+
+  // Zoomed in on the road ahead: the locks, one marker caught shaking at a tap.
+  const cdp = await context.newCDPSession(page);
+  const spot = await ask(page, "object", "lockedspot4");
+  const pts = (d) => [{ x: spot.x - d, y: spot.y, id: 1 }, { x: spot.x + d, y: spot.y, id: 2 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: pts(40) });
+  for (let d = 45; d <= 90; d += 5) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: pts(d) });
+    await settled(page, 0.02);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await settled(page, 0.3);
+  const near = await ask(page, "object", "lockedspot4");
+  await tap(page, near);
+  await waitUntil(page, "the shake", async () => Math.abs((await ask(page, "object", "lockedspot4")).x - near.x) > 2,
+    { every: 5 });
+  await shot(page, "map_locked");
   await context.close();
 } finally {
   await browser.close();
