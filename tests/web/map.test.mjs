@@ -56,6 +56,21 @@ function playing(page) {
   });
 }
 
+// Counts every OpenAL source the page starts from now on (a short one-shot
+// can start and end between two looks at the sources).
+async function countStarts(page) {
+  await page.evaluate(() => {
+    if (window.__alStarts !== undefined) { window.__alStarts = 0; return; }
+    window.__alStarts = 0;
+    const real = AL.setSourceState;
+    AL.setSourceState = function (src, state) {
+      if (state === 0x1012 && src.state !== 0x1012) window.__alStarts++;
+      return real.apply(this, arguments);
+    };
+  });
+  return () => page.evaluate(() => window.__alStarts);
+}
+
 function touch(cdp, type, points) {
   return cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 })) });
 }
@@ -98,7 +113,7 @@ describe("the map and the settings on a phone", () => {
       await waitUntil(page, "sound to run", async () => (await page.evaluate(() =>
         Object.values(AL.contexts || {}).some((c) => c && c.audioCtx && c.audioCtx.state === "running"))));
       const mark = (await logLines(page)).total;
-      const shotsBefore = (await playing(page)).shots;
+      const starts = await countStarts(page);
       await tap(page, spot);
       await waitLog(page, "lockedspot3 is locked", mark);
       const moved = await waitUntil(page, "the marker to shake", async () => {
@@ -106,7 +121,7 @@ describe("the map and the settings on a phone", () => {
         return Math.abs(o.x - spot.x) > 1 ? o : null;
       }, { every: 10 });
       assert.ok(Math.abs(moved.x - spot.x) > 1, "it shook");
-      await waitUntil(page, "the locked sound", async () => (await playing(page)).shots > shotsBefore, { every: 10 });
+      await waitUntil(page, "the locked sound", async () => (await starts()) > 0);
       await waitUntil(page, "the marker to come to rest", async () =>
         Math.abs((await ask(page, "object", "lockedspot3")).x - spot.x) < 0.05);
       assert.equal(await ask(page, "object", "leveldesc(Clone)"), null, "a locked level opens no panel");
@@ -272,6 +287,7 @@ describe("the map and the settings on a phone", () => {
         Object.values(AL.contexts || {}).some((c) => c && c.audioCtx && c.audioCtx.state === "running"))));
       // The play button's click and the map's music would sound here.
       let loud = { loops: 0, shots: 0 };
+      const starts = await countStarts(page);
       const mark = (await logLines(page)).total;
       await tap(page, await findObject(page, "the title's play button", buttonNamed("play")));
       await waitLog(page, "Changing", mark);
@@ -284,6 +300,7 @@ describe("the map and the settings on a phone", () => {
       const p = await playing(page);
       assert.deepEqual({ loops: Math.max(loud.loops, p.loops), shots: Math.max(loud.shots, p.shots) },
         { loops: 0, shots: 0 }, "nothing sounds with both switched off");
+      assert.equal(await starts(), 0, "no sound even started");
 
       // Music back on from the map's own settings: it plays at once.
       await tap(page, await findObject(page, "the map's settings button", buttonNamed("settings")));
