@@ -30,6 +30,8 @@ constexpr eng::Color cream{1.f, 0.96f, 0.86f, 1};
 constexpr eng::Color gold{1.f, 0.84f, 0.35f, 1};
 constexpr eng::Color dark{0.2f, 0.05f, 0, 1};
 constexpr const char* clickSound = "button_click";
+constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",     "toggle_on",
+                                        "toggle_off",    "desc_close_button", "settings_done_button"};
 }  // namespace settings
 
 bool On(const eng::Store& store, const char* key) { return store.GetString(key) != "False"; }
@@ -138,6 +140,11 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
 
 eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 position, std::function<void()> onOpen,
                                    std::function<void()> onClose) {
+    // The panel's pictures, named by the scene that offers it: what a scene
+    // names comes with its first files (the web build loads the rest later,
+    // and a picture asked for before it has arrived would stay a stand-in).
+    auto& art = s.CreateTemplate("SettingsArt");
+    for (const char* sprite : settings::panelSprites) art.Add<eng::UIImage>().sprite = s.engine().assets().sprite(sprite);
     auto& b = UiObject(s, "SettingsButton", nullptr, position, settings::gearSize, anchor);
     Image(b, "settings_button");
     auto* scene = &s;
