@@ -1,12 +1,19 @@
 #include "level_select.h"
 
+#include <algorithm>
 #include <sstream>
 
+#include "camera_mover.h"
 #include "level_data.h"
 
 namespace game {
 
 namespace {
+
+// While a panel is open the map's view stands still under it.
+void HoldCamera(eng::Scene& s, bool held) {
+    if (auto* m = s.FindComponent<CameraMover>()) m->SetHeld(held);
+}
 
 eng::AudioSource* SoundsSource(eng::Scene& s) {
     auto* o = s.Find("Sounds");
@@ -61,6 +68,20 @@ void PlayOnce(eng::AudioSource* src, const eng::AudioClip* clip) {
 
 }  // namespace
 
+PanelPlace PanelPlaceInView(eng::Scene& s) {
+    PanelPlace p{LevelSelect::kPanelAbove, LevelSelect::kPanelAbove, 1};
+    eng::Camera* cam = s.mainCamera();
+    if (!cam) return p;
+    const float half = cam->ViewHalfHeight();
+    p.scale = std::min(2 * half * cam->aspect() / LevelSelect::kPanelViewWidth,
+                       2 * half / LevelSelect::kPanelViewHeight);
+    const eng::Vec3 c = cam->gameObject().position();
+    p.open = {c.x, c.y, LevelSelect::kPanelDepth};
+    p.above = {c.x, c.y + half + (LevelSelect::kPanelHalfHeight + LevelSelect::kPanelMargin) * p.scale,
+               LevelSelect::kPanelDepth};
+    return p;
+}
+
 // LevelSelect -------------------------------------------------------------------
 
 void LevelSelect::Start() {
@@ -87,11 +108,17 @@ eng::Routine LevelSelect::OpenPanel(int n, bool medals) {
     if (!leveldesc) co_return;
     const LevelData* level = Levels().Find(n);
     EnableAreas(selectors, false);
-    auto& panel = scene().Instantiate(*leveldesc, kPanelAbove);
+    HoldCamera(scene(), true);
+    const PanelPlace place = PanelPlaceInView(scene());
+    auto& panel = scene().Instantiate(*leveldesc, place.above);
+    panel.localScale = {place.scale, place.scale, 1};
     auto keep = panel.weak();
     SetChildText(panel, "LevelText", "Level " + std::to_string(n));
     SetChildText(panel, "TargetScoreText", level ? Number(level->targetscore) : "");
     if (auto* play = panel.GetInChildren<PlayLevel>(true)) play->level = n;
+    // The best score of a completed level; nothing before the first completion.
+    const std::string scoreKey = "Score_Level_" + std::to_string(n);
+    SetChildText(panel, "BestScoreText", Prefs().HasInt(scoreKey) ? "BEST " + std::to_string(Prefs().GetInt(scoreKey)) : "");
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (keep.expired()) co_return;
@@ -111,7 +138,7 @@ eng::Routine LevelSelect::OpenPanel(int n, bool medals) {
             Show(scene(), "leveldescgold");
         }
     }
-    auto move = eng::Move(panel, kPanelOpen, 0.5f);
+    auto move = eng::Move(panel, place.open, 0.5f);
     move->SetEase(eng::Ease::OutBack);
     PlayOnce(sounds, swooshsound);
     co_await move;
@@ -133,7 +160,7 @@ eng::Routine CloseLevelDesc::Close() {
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (leveldesc && !leveldesc->IsDestroyed()) {
-        auto move = eng::Move(*leveldesc, LevelSelect::kPanelAbove, 0.5f);
+        auto move = eng::Move(*leveldesc, PanelPlaceInView(scene()).above, 0.5f);
         move->SetEase(eng::Ease::InBack);
         PlayOnce(sounds, swooshsound);
         co_await move;
@@ -141,6 +168,7 @@ eng::Routine CloseLevelDesc::Close() {
         scene().Destroy(*leveldesc);
     }
     EnableAreas(selectors, true);
+    HoldCamera(scene(), false);
     co_await eng::NextFrame();
 }
 

@@ -21,9 +21,20 @@ public:
     const eng::AudioClip* selectsound = nullptr;
     const eng::AudioClip* swooshsound = nullptr;
 
-    // Where a panel waits above the screen, and where it rests when open.
+    // Where the template waits, above the scene's first view.
     static constexpr eng::Vec3 kPanelAbove{0, 8, -0.03f};
-    static constexpr eng::Vec3 kPanelOpen{0, 0, -0.03f};
+    // A panel opens in the middle of the view wherever the camera stands,
+    // scaled so that it shows whole at any zoom: at scale 1 in a view this
+    // wide and this high, smaller in a smaller one, larger in a larger one.
+    // It drops in from just above the view's top edge and leaves that way.
+    // Nearer the camera than anything on the map (markers, their numbers,
+    // locks, coins, badges, bursts), so that the panel and its veil cover
+    // them wherever it opens.
+    static constexpr float kPanelDepth = -0.1f;
+    static constexpr float kPanelViewWidth = 7.8f;
+    static constexpr float kPanelViewHeight = 14.f;
+    static constexpr float kPanelHalfHeight = 3.25f;
+    static constexpr float kPanelMargin = 0.5f;
 
     void Start() override;
     void OnPressed() override;
@@ -35,6 +46,13 @@ private:
 
     SelectorList selectors;
 };
+
+// The panel's place for the view the main camera shows now.
+struct PanelPlace {
+    eng::Vec3 open, above;
+    float scale = 1;
+};
+PanelPlace PanelPlaceInView(eng::Scene& s);
 
 class CloseLevelDesc : public eng::Behaviour<CloseLevelDesc> {
 public:

@@ -1,6 +1,7 @@
 // The level map "LevelMap": the map, the level markers, the player marker
 // and its highlight, the description panel, the medal coins and the unlock
 // burst, the map's music check and the camera that pans and zooms.
+#include <iterator>
 #include <string>
 
 #include "effects/burst_destroyer.h"
@@ -8,6 +9,9 @@
 #include "progression/camera_mover.h"
 #include "progression/level_controller.h"
 #include "progression/level_select.h"
+#include "progression/locked_marker.h"
+#include "progression/medal_badges.h"
+#include "progression/settings_panel.h"
 #include "scenes.h"
 
 namespace game {
@@ -23,8 +27,12 @@ constexpr float orthographicSize = 7;
 // tall phones; a 9:16 screen already shows 7.9.
 constexpr float fitWidth = 7.8f;
 
+// The map: mapSize units square around the origin (CameraMover keeps the
+// view inside it), drawn in mapTiles x mapTiles tiles "map_tile_<row>_<column>",
+// row 0 at the top, each as sharp as the map is ever shown on a 3x phone.
 constexpr eng::Vec3 backgroundPosition{0, 0, 10};
-constexpr eng::Vec2 backgroundSize{40, 40};
+constexpr float mapSize = 24;
+constexpr int mapTiles = 4;
 
 // Level 1, the player marker and its highlight as the scene starts.
 constexpr eng::Vec3 levelmarker1Position{-2.45f, -4.01f, -0.02f};
@@ -33,17 +41,31 @@ constexpr eng::Vec3 levelhighlighterPosition{-2.45f, -4.15f, -0.01f};
 constexpr eng::Vec2 markerArea{0.8f, 0.8f};
 constexpr float markerTextSize = 0.42f;
 constexpr eng::Vec3 markerTextOffset{0, 0.02f, -0.005f};
-// Level 2's spot shows locked until its marker is placed (LevelController
-// removes "lockedspot2" then); the road goes on past it to spots the map does
-// not open yet.
-constexpr eng::Vec2 lockedSpot2{-0.89f, -3.86f};
-constexpr eng::Vec2 lockedSpots[] = {{0.55f, -3.15f}, {1.25f, -1.85f}, {0.45f, -0.75f}, {-1.0f, -0.3f},
-                                     {-2.2f, 0.65f},  {-1.75f, 2.0f},  {-0.25f, 2.6f},  {1.35f, 2.35f},
-                                     {2.6f, 3.35f},   {2.1f, 4.8f}};
-// Locked spots read as not yet open: a dim, slightly see-through pad and a
-// faded number.
+// The spot of every level's marker along the road, level 1 first. Level 2's
+// spot shows locked until its marker is placed (LevelController removes
+// "lockedspot2" then); the road goes on past it to spots the map does not
+// open yet.
+constexpr eng::Vec2 levelSpots[] = {{-2.45f, -4.01f}, {-0.89f, -3.86f}, {0.55f, -3.15f}, {1.25f, -1.85f},
+                                    {0.45f, -0.75f},  {-1.0f, -0.3f},   {-2.2f, 0.65f},  {-1.75f, 2.0f},
+                                    {-0.25f, 2.6f},   {1.35f, 2.35f},   {2.6f, 3.35f},   {2.1f, 4.8f}};
+// Locked spots read as not yet open: a dim, slightly see-through pad, a
+// faded number and a lock; a tap shakes them with a dull clack.
 constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 0.8f};
 constexpr eng::Color lockedNumberTint{0.6f, 0.6f, 0.65f, 0.6f};
+constexpr eng::Vec3 lockOffset{0.22f, -0.2f, -0.012f};
+constexpr eng::Vec2 lockSize{0.42f, 0.42f};
+constexpr const char* lockedsound = "locked";
+
+// The best medal beside each completed level (MedalBadges).
+constexpr eng::Vec2 badgeSize{0.6f, 0.6f};
+
+// Screen buttons (reference pixels of a 1080 x 1920 screen): the settings
+// gear top right, the way back to the player's marker bottom right.
+constexpr eng::Vec2 settingsAnchor{1, 1};
+constexpr eng::Vec2 settingsPosition{-120, -120};
+constexpr eng::Vec2 backButtonAnchor{1, 0};
+constexpr eng::Vec2 backButtonPosition{-130, 150};
+constexpr eng::Vec2 backButtonSize{180, 180};
 
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
@@ -70,10 +92,13 @@ constexpr float targetTextSize = 0.42f;
 constexpr float medalX[] = {-1.6f, 0, 1.6f};
 constexpr float medalY = -0.45f;
 constexpr eng::Vec2 medalSize{1.25f, 1.25f};
-// A dark veil behind the panel dims the map while it is open; 40 x 40 covers
-// any view of the map, landscape too. It stands at the panel's own depth,
-// that of the markers and the player marker: made after them it draws over
-// them, and the panel's picture (drawn later at equal depth) over it.
+constexpr eng::Vec3 bestScorePosition{0, -1.43f, -0.01f};
+constexpr float bestScoreSize = 0.36f;
+// A dark veil behind the panel dims the map while it is open; 40 x 40 (times
+// the panel's scale, which follows the view) covers any view of the map,
+// landscape too. It stands at the panel's own depth, in front of everything
+// on the map, and the panel's picture (drawn later at equal depth, higher
+// sorting order) over it.
 constexpr eng::Vec3 veilPosition{0, 0, 0};
 constexpr int panelSortingOrder = 1;
 constexpr eng::Vec2 veilSize{40, 40};
@@ -128,6 +153,7 @@ eng::GameObject& MakePanel(eng::Scene& s) {
     AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
     AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
     AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
+    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreSize, "", true).color = {1, 0.86f, 0.4f, 1};
     const char* medals[] = {"leveldescbronze", "leveldescsilver", "leveldescgold"};
     const char* sprites[] = {"medal_bronze", "medal_silver", "medal_gold"};
     for (int i = 0; i < 3; ++i) {
@@ -172,11 +198,19 @@ void BuildLevelMap(eng::Scene& s) {
     auto& camera = cam.Add<eng::Camera>();
     camera.orthographicSize = map::orthographicSize;
     camera.fitWidth = map::fitWidth;
-    cam.Add<CameraMover>();
+    auto& cameraMover = cam.Add<CameraMover>();
+    cameraMover.mapWidth = cameraMover.mapHeight = map::mapSize;
 
     auto& bg = s.Create("Map");
     bg.localPosition = map::backgroundPosition;
-    AddSprite(bg, a, "map_background").size = map::backgroundSize;
+    const float tile = map::mapSize / map::mapTiles;
+    for (int r = 0; r < map::mapTiles; ++r)
+        for (int c = 0; c < map::mapTiles; ++c) {
+            const std::string rc = std::to_string(r) + "_" + std::to_string(c);
+            auto& t = s.Create("MapTile_" + rc, &bg);
+            t.localPosition = {-map::mapSize / 2 + (c + 0.5f) * tile, map::mapSize / 2 - (r + 0.5f) * tile, 0};
+            AddSprite(t, a, ("map_tile_" + rc).c_str()).size = {tile, tile};
+        }
 
     // Templates.
     auto& panel = MakePanel(s);
@@ -195,16 +229,20 @@ void BuildLevelMap(eng::Scene& s) {
     auto& gold = MakeCoin(s, "goldcoin", "map_coin_gold");
 
     // The spots further down the road, not open yet.
+    const eng::AudioClip* lockedClip = a.clip(map::lockedsound);
     auto lockedSpot = [&](eng::Vec2 p, int n) {
         auto& o = s.Create("lockedspot" + std::to_string(n));
         o.localPosition = {p.x, p.y, -0.02f};
         AddSprite(o, a, "level_marker").color = map::lockedTint;
         AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
             map::lockedNumberTint;
+        auto& lock = s.Create("Lock", &o);
+        lock.localPosition = map::lockOffset;
+        AddSprite(lock, a, "lock_icon").size = map::lockSize;
+        o.Add<eng::BoxArea>().size = map::markerArea;
+        o.Add<LockedMarker>().lockedsound = lockedClip;
     };
-    lockedSpot(map::lockedSpot2, 2);
-    int n = 3;
-    for (eng::Vec2 p : map::lockedSpots) lockedSpot(p, n++);
+    for (int n = 2; n <= static_cast<int>(std::size(map::levelSpots)); ++n) lockedSpot(map::levelSpots[n - 1], n);
 
     auto& highlighter = s.Create("levelhighlighter");
     highlighter.localPosition = map::levelhighlighterPosition;
@@ -245,6 +283,37 @@ void BuildLevelMap(eng::Scene& s) {
     }
 
     s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
+
+    // Medal badges beside the completed levels.
+    auto badge = [&](const char* name, const char* sprite) -> eng::GameObject& {
+        auto& t = s.CreateTemplate(name);
+        AddSprite(t, a, sprite).size = map::badgeSize;
+        return t;
+    };
+    auto& badges = s.Create("MedalBadges").Add<MedalBadges>();
+    badges.spots.assign(std::begin(map::levelSpots), std::end(map::levelSpots));
+    badges.bronzebadge = &badge("bronzebadge", "medal_bronze");
+    badges.silverbadge = &badge("silverbadge", "medal_silver");
+    badges.goldbadge = &badge("goldbadge", "medal_gold");
+
+    // The way back to the player's marker, and the settings.
+    CameraMover* mover = &cameraMover;
+    auto& back = s.Create("BackToMarkerButton");
+    auto& br = back.Add<eng::UIRect>();
+    br.anchor = map::backButtonAnchor;
+    br.position = map::backButtonPosition;
+    br.size = map::backButtonSize;
+    back.Add<eng::UIImage>().sprite = a.sprite("map_player_button");
+    eng::Scene* scene = &s;
+    back.Add<eng::Button>().onClick = [scene, mover] {
+        if (!mover->held()) mover->FocusOn(PlayerSpot(*scene));
+    };
+    AddSettingsButton(
+        s, map::settingsAnchor, map::settingsPosition, [mover] { mover->SetHeld(true); },
+        [scene, mover] {
+            // A level's panel still open keeps the view held.
+            if (!scene->Find("leveldesc(Clone)")) mover->SetHeld(false);
+        });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "game.h"
+#include "progression/settings_panel.h"
 #include "scenes.h"
 
 namespace game {
@@ -19,6 +20,8 @@ void Register(eng::Engine& e) {
         e.RegisterScene(LevelSceneName(entry.first), [level](eng::Scene& s) { BuildLevel(s, level); });
     }
     RegisterTemplates(e);
+    // The player's sound settings hold in every scene, from its first sound.
+    e.onSceneBuilt.push_back(ApplySoundSettings);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // map, and the music that plays on through the map.
 #include "effects/dont_destroy_audio.h"
 #include "progression/navigation_buttons.h"
+#include "progression/settings_panel.h"
 #include "scenes.h"
 
 namespace game {
@@ -19,6 +20,9 @@ constexpr eng::Vec3 logoPosition{0, 3.4f, 0};
 constexpr eng::Vec3 playButtonPosition{0, -2.6f, -0.1f};
 constexpr eng::Vec2 playButtonArea{3.6f, 1.5f};
 constexpr const char* buttonclicksound = "button_click";
+// The settings gear in the top right corner (reference pixels).
+constexpr eng::Vec2 settingsAnchor{1, 1};
+constexpr eng::Vec2 settingsPosition{-120, -120};
 
 // "MLmusic": the music of the title and the map.
 constexpr const char* clip = "music_title";
@@ -61,6 +65,8 @@ void BuildTitle(eng::Scene& s) {
     src.loop = title::loop;
     src.playOnAwake = true;
     music.Add<DontDestroyAudio>();
+
+    AddSettingsButton(s, title::settingsAnchor, title::settingsPosition);
 }
 
 }  // namespace game

@@ -163,8 +163,16 @@ def chip_stack(d, cx, cy, s, colours):
     return ''.join(out)
 
 
+# The map the camera can look at: MAP_SIZE world units square around the origin, drawn in
+# MAP_TILES x MAP_TILES tiles at MAP_PPU pixels a unit (as sharp as the game's other art on a
+# 3x phone; no single picture that size would fit a texture page).
+MAP_SIZE = 24
+MAP_TILES = 4
+MAP_PPU = 128
+
+
 def map_background(reg):
-    S = 100  # view units per world unit; the view spans -20..20 units
+    S = 100  # view units per world unit; the art spans -20..20 units, the map shows -12..12
     d = Doc(4000, 4000, -2000, -2000)
     rnd = random.Random(5)
     # sea
@@ -207,7 +215,8 @@ def map_background(reg):
                                  (100, 1500, 260, 160, 13), (200, -1550, 300, 170, 14)):
         d.add(*island(cx, cy, rx, ry, sd, 40))
     # grass texture over land (noise limited to the whole map, low contrast)
-    d.add(rect(-2000, -2000, 4000, 4000, fill='#000', filter=d.noise(0.004, 3, 4, 0.12, '#1a4a10'), opacity=0.5))
+    half = MAP_SIZE * S / 2
+    d.add(rect(-half, -half, 2 * half, 2 * half, fill='#000', filter=d.noise(0.004, 3, 4, 0.12, '#1a4a10'), opacity=0.5))
 
     spots = [(x * S, -y * S) for x, y in MAP_SPOTS]
     road = smooth_open(spots, 0.6)
@@ -260,9 +269,16 @@ def map_background(reg):
     for (x, y, s) in ((-1600, -1650, 1.4), (1500, -1700, 1.2), (-1700, 1500, 1.3), (1650, 1550, 1.5), (0, -1850, 1.0)):
         for (dx, dy, r) in ((0, 0, 120), (110, 20, 90), (-110, 25, 85), (40, -60, 90)):
             d.add(circle(x + dx * s, y + dy * s, r * s, fill='#ffffff', opacity=0.7))
-    # a soft vignette
-    d.add(rect(-2000, -2000, 4000, 4000, fill=d.rad([(0, '#000', 0), (0.7, '#000', 0), (1, '#000', 0.4)], 0.5, 0.5, 0.72)))
-    reg.add('map_background', d, 40, 40, px=(1280, 1280))
+    # a soft vignette at the map's edges
+    d.add(rect(-half, -half, 2 * half, 2 * half, fill=d.rad([(0, '#000', 0), (0.7, '#000', 0), (1, '#000', 0.35)], 0.5, 0.5, 0.72)))
+    # The tiles share the drawing; each shows its own window of it. Row 0 is the top.
+    step = 2 * half / MAP_TILES
+    px = round(MAP_SIZE / MAP_TILES * MAP_PPU)
+    for r in range(MAP_TILES):
+        for c in range(MAP_TILES):
+            t = Doc(step, step, -half + c * step, -half + r * step)
+            t.defs, t.body = d.defs, d.body
+            reg.add(f'map_tile_{r}_{c}', t, MAP_SIZE / MAP_TILES, MAP_SIZE / MAP_TILES, px=(px, px), mode='d')
 
 
 def map_pieces(reg):
@@ -337,7 +353,7 @@ def desc_panel(reg):
         d.add(circle(x, 370, 62, fill='#5a3300'))
         d.add(g(circle(x, 370, 59, fill=d.rad([(0, '#2a0a3a'), (1, '#0a0210')])), filter=d.inner_shadow(6, 0, 5, 0.9)))
         d.add(poly(star_points(x, 370, 32, 14), fill='#ffffff', opacity=0.07))
-    d.add(rect(110, 468, 480, 3, fill=d.lin([(0, '#ffd040', 0), (0.5, '#ffe07a'), (1, '#ffd040', 0)], 0, 0, 1, 0)))
+    # the best score is written where a divider used to run, between the medals and the play button
     reg.add('desc_panel', d, 7, 6.5, ppu=92)
 
     d = Doc(90, 90)

@@ -351,6 +351,14 @@ def map_coin(rng):
     return y
 
 
+def locked(rng):
+    """A closed level: a lock's dull double clack and a low, falling no."""
+    y = knock(rng, 520.0, 0.9, 0.025)
+    add_t(y, knock(rng, 455.0, 0.75, 0.022), 0.085)
+    add(y, glide_sine(0.26, 300.0, 190.0, 0.012, 0.06, attack=0.002), 0, 0.45)
+    return y
+
+
 # --------------------------------------------------------------- clip table
 # name: (recipe, length s, peak dBFS, room, fade-out s, vorbis quality)
 CLIPS = {}
@@ -376,6 +384,7 @@ CLIPS.update({
     "dice_roll": (dice_roll, 1.0, -3.0, ROOM_SMALL, 0.06, 3),
     "marker_step": (marker_step, 0.15, -6.0, ROOM_SMALL, 0.03, 3),
     "map_coin": (map_coin, 0.3, -7.0, ROOM_SMALL, 0.05, 3),
+    "locked": (locked, 0.3, -6.0, ROOM_SMALL, 0.05, 3),
 })
 
 

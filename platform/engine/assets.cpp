@@ -109,6 +109,7 @@ const AudioClip* Assets::clip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     auto c = std::make_unique<AudioClip>();
     c->name = name;
+    c->music = name.rfind("music_", 0) == 0;
     c->path = root_ + "/sounds/" + name + ".ogg";
     int err = 0;
     // The length comes from the container when it can, else from decoding.

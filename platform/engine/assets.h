@@ -25,6 +25,7 @@ struct AudioClip {
     std::string path;
     float length = 0;  // seconds
     bool missing = false;
+    bool music = false;  // a clip named "music_...": the music switch governs it, the effects switch the rest
 };
 
 struct AnimationClip {

@@ -24,7 +24,7 @@ void AudioSource::Play() {
     if (!clip || gameObject().IsDestroyed()) return;
     auto& e = engine();
     if (mainVoice_) e.audio().Stop(mainVoice_);
-    mainVoice_ = e.audio().Play(*clip, volume, loop);
+    mainVoice_ = e.Audible(*clip) ? e.audio().Play(*clip, volume, loop) : 0;
     mainLooping_ = loop;
     mainEnd_ = e.time() + clip->length;
     history.push_back(clip);
@@ -33,8 +33,11 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClip* c) {
     if (!c || gameObject().IsDestroyed()) return;
     auto& e = engine();
-    int v = e.audio().Play(*c, volume, false);
-    shots_.emplace_back(e.time() + c->length, v);
+    int v = e.Audible(*c) ? e.audio().Play(*c, volume, false) : 0;
+    double now = e.time();
+    // Shots that have played out are forgotten.
+    std::erase_if(shots_, [&](const Shot& s) { return s.end <= now; });
+    shots_.push_back({now + c->length, v, c});
     history.push_back(c);
 }
 
@@ -42,7 +45,7 @@ void AudioSource::Stop() {
     auto& e = engine();
     if (mainVoice_) e.audio().Stop(mainVoice_);
     for (auto& s : shots_)
-        if (s.second) e.audio().Stop(s.second);
+        if (s.voice) e.audio().Stop(s.voice);
     mainVoice_ = 0;
     mainEnd_ = -1;
     mainLooping_ = false;
@@ -52,7 +55,25 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
     double now = engine().time();
     if (mainEnd_ >= 0 && (mainLooping_ || now < mainEnd_)) return true;
-    return std::any_of(shots_.begin(), shots_.end(), [&](auto& s) { return now < s.first; });
+    return std::any_of(shots_.begin(), shots_.end(), [&](auto& s) { return now < s.end; });
+}
+
+void AudioSource::FollowSwitches() {
+    auto& e = engine();
+    if (clip && mainEnd_ >= 0) {
+        if (!e.Audible(*clip) && mainVoice_) {
+            e.audio().Stop(mainVoice_);
+            mainVoice_ = 0;
+        } else if (e.Audible(*clip) && !mainVoice_ && mainLooping_) {
+            mainVoice_ = e.audio().Play(*clip, volume, true);
+        }
+    }
+    // A one-shot switched off stays silent for the rest of its length.
+    for (auto& s : shots_)
+        if (s.voice && !e.Audible(*s.clip)) {
+            e.audio().Stop(s.voice);
+            s.voice = 0;
+        }
 }
 
 // Animator --------------------------------------------------------------------

@@ -92,6 +92,10 @@ public:
     void Stop();
     bool isPlaying() const;
 
+    // Silences or restores this source's voices after the engine's sound
+    // switches changed; a looping clip switched back on starts again.
+    void FollowSwitches();
+
     void Awake() override;
     void Start() override;
     void OnRemove() override { Stop(); }
@@ -112,7 +116,12 @@ private:
     double mainEnd_ = -1;  // game time at which the main clip ends; -1 idle
     bool mainLooping_ = false;
     int mainVoice_ = 0;
-    std::vector<std::pair<double, int>> shots_;  // end time, voice
+    struct Shot {
+        double end;
+        int voice;  // 0: not sounding (switched off)
+        const AudioClip* clip;
+    };
+    std::vector<Shot> shots_;
 };
 
 // Plays animation clips chosen by named boolean parameters: the first state

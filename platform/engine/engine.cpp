@@ -84,6 +84,7 @@ void Engine::DoLoad() {
     scene_->building = true;
     it->second(*scene_);
     scene_->building = false;
+    for (auto& f : onSceneBuilt) f(*this);
     // Awake for everything the scene built, in the order it was made.
     auto objs = scene_->objects();
     for (size_t i = firstNew; i < objs.size(); ++i) {
@@ -92,6 +93,15 @@ void Engine::DoLoad() {
         for (auto& c : objs[i]->components()) comps.push_back(c.get());
         for (auto* c : comps) c->Awake();
     }
+}
+
+void Engine::SetSoundSwitches(SoundSwitches s) {
+    if (s == switches_) return;
+    switches_ = s;
+    std::vector<AudioSource*> sources;
+    for (auto& o : scene_->objects())
+        if (!o->IsTemplate()) o->GetAllInChildren(sources);
+    for (auto* src : sources) src->FollowSwitches();
 }
 
 float Engine::uiScale() const { return std::min(width_ / 1080.f, height_ / 1920.f); }

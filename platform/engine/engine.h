@@ -52,6 +52,14 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The player's switches for sound effects and music. A kind that is off
+// starts no voice, and switching it off silences its voices at once.
+struct SoundSwitches {
+    bool effects = true;
+    bool music = true;
+    bool operator==(const SoundSwitches&) const = default;
+};
+
 struct EngineOptions {
     uint64_t seed = 1;
     int width = 540, height = 960;
@@ -94,6 +102,9 @@ public:
     // The device that makes the sound heard; null (the default) plays nothing.
     void SetAudio(AudioDevice* a) { sounds_.SetOutput(a); }
     ContactSystem& contacts() { return contacts_; }
+    const SoundSwitches& soundSwitches() const { return switches_; }
+    void SetSoundSwitches(SoundSwitches s);
+    bool Audible(const AudioClip& c) const { return c.music ? switches_.music : switches_.effects; }
 
     double time() const { return time_; }
     float deltaTime() const { return dt_; }
@@ -111,6 +122,9 @@ public:
     // the scene shown go on: the web build holds one until the files the
     // next scenes need have arrived.
     std::function<bool()> sceneGate;
+    // Called when a scene has been built, before its objects wake (settings
+    // that a sound played on waking must already follow).
+    std::vector<std::function<void(Engine&)>> onSceneBuilt;
 
     // Test helpers: a tap or a press at a world point, through the camera.
     Vec2 WorldToScreen(Vec3 world);
@@ -132,6 +146,7 @@ private:
     TweenManager tweens_;
     SoundRecorder sounds_;
     ContactSystem contacts_;
+    SoundSwitches switches_;
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateBuilder> templates_;
     std::string sceneName_, pendingLoad_;

@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "map_fixture.h"
+#include "progression/camera_mover.h"
 #include "progression/level_controller.h"
+#include "progression/locked_marker.h"
+#include "progression/medal_badges.h"
 
 namespace {
 
@@ -244,7 +247,8 @@ TEST(MapLockedSpot, Level2LooksLockedUntilItsMarkerIsPlaced) {
                 EXPECT_NEAR(locked->position().x, LevelController::kLevel2Marker.x, 1e-4f);
                 EXPECT_NEAR(locked->position().y, LevelController::kLevel2Marker.y, 1e-4f);
                 EXPECT_NE(locked->tag, "LevelSelector");
-                EXPECT_EQ(locked->Get<eng::BoxArea>(), nullptr);
+                EXPECT_NE(locked->Get<game::LockedMarker>(), nullptr);  // it answers a tap with its lock
+                EXPECT_NE(locked->Child("Lock"), nullptr);
                 auto* t = locked->GetInChildren<eng::TextMesh>();
                 ASSERT_NE(t, nullptr);
                 EXPECT_EQ(t->text, "2");
@@ -252,6 +256,112 @@ TEST(MapLockedSpot, Level2LooksLockedUntilItsMarkerIsPlaced) {
             f.Steps(1);
         }
         EXPECT_EQ(markerSeen, c.unlocks);
+    }
+}
+
+// A locked marker wears a lock and answers a tap with a short shake and the
+// "locked" sound; it opens nothing, and while a level's panel is open it
+// keeps still.
+TEST(MapLocked, ATapShakesTheMarkerAndPlaysTheLockedSound) {
+    MapFixture f;
+    f.Load();
+    f.Steps(2);
+    auto* spot = f.Find("lockedspot5");
+    ASSERT_NE(spot, nullptr);
+    auto* lock = spot->Child("Lock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->Get<eng::SpriteRenderer>()->visible);
+    EXPECT_EQ(lock->Get<eng::SpriteRenderer>()->sprite->name, "lock_icon");
+    auto* sounds = f.Find("Sounds")->Get<eng::AudioSource>();
+    const eng::Vec3 home = spot->position();
+    f.e.input().Tap(f.e.WorldToScreen(home));
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        f.Steps(1);
+        farthest = std::max(farthest, std::fabs(spot->position().x - home.x));
+    }
+    EXPECT_GT(farthest, 0.04f) << "it shakes";
+    EXPECT_TRUE(Near(spot->position(), home)) << "and comes to rest where it stood";
+    ASSERT_EQ(sounds->history.size(), 1u);
+    EXPECT_EQ(sounds->history[0]->name, "locked");
+    EXPECT_TRUE(f.e.log().Contains("lockedspot5 is locked"));
+    EXPECT_EQ(f.Find("leveldesc(Clone)"), nullptr);
+
+    f.Tap(*f.Find("levelmarker1"));
+    f.Seconds(1.5);
+    ASSERT_NE(f.Find("leveldesc(Clone)"), nullptr);
+    const size_t before = sounds->history.size();
+    // A press that reaches a locked marker while the panel is open is let be.
+    spot->Get<game::LockedMarker>()->OnPressed();
+    f.Steps(30);
+    EXPECT_EQ(sounds->history.size(), before);
+    EXPECT_TRUE(Near(spot->position(), home));
+}
+
+// Every completed level shows its best medal beside its marker, on every
+// visit, whatever else the record says.
+TEST(MapBadges, EachCompletedLevelShowsItsBestMedal) {
+    MapFixture f;
+    Record r{"False", 4, "False", "Gold", {{"Coins_Level_2", "Bronze"}, {"Coins_Level_3", "Silver"},
+                                           {"Coins_Level_5", "Platinum"}}};
+    f.Write(r);
+    f.Load();
+    f.Steps(2);
+    const struct {
+        int level;
+        const char* sprite;  // nullptr: no badge
+    } want[] = {{1, "medal_gold"}, {2, "medal_bronze"}, {3, "medal_silver"}, {4, nullptr}, {5, nullptr}};
+    const auto* badges = f.e.scene().FindComponent<game::MedalBadges>();
+    ASSERT_NE(badges, nullptr);
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.level);
+        auto* b = f.Find("medalbadge" + std::to_string(w.level));
+        if (!w.sprite) {
+            EXPECT_EQ(b, nullptr);
+            continue;
+        }
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Get<eng::SpriteRenderer>()->sprite->name, w.sprite);
+        const eng::Vec2 spot = badges->spots[w.level - 1];
+        EXPECT_LT((b->position().xy() - spot).Length(), 0.6f) << "beside its marker";
+        EXPECT_LT(b->position().z, -0.03f) << "in front of the marker";
+    }
+    EXPECT_EQ(f.Count("medalbadge1"), 1);
+}
+
+// The button in the corner brings the camera back to the player's marker
+// from wherever the player has looked.
+TEST(MapBackToMarkerButton, BringsTheCameraBackToThePlayersMarker) {
+    struct Case {
+        const char* label;
+        Record record;
+        const char* marker;  // where the player stands
+    };
+    const Case cases[] = {{"fresh", {}, "playermarker"}, {"later visit", {"False", 2, "False", {}, {}}, "playermarker(Clone)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapFixture f;
+        f.Write(c.record);
+        f.Load();
+        f.Steps(2);
+        eng::GameObject& cam = f.e.scene().mainCamera()->gameObject();
+        cam.SetPosition({3, 9, -20});
+        f.Steps(2);
+        auto* button = f.Find("BackToMarkerButton");
+        ASSERT_NE(button, nullptr);
+        eng::Vec2 centre, size;
+        ASSERT_TRUE(f.e.UiRectOf(*button, centre, size));
+        EXPECT_GT(centre.x - size.x / 2, 0);
+        EXPECT_LT(centre.x + size.x / 2, f.e.width());
+        f.e.input().Tap(centre);
+        f.Seconds(1.2);
+        auto* player = f.Find(c.marker);
+        ASSERT_NE(player, nullptr);
+        auto* mover = f.e.scene().FindComponent<game::CameraMover>();
+        const eng::Vec3 p = player->position();
+        EXPECT_NEAR(cam.position().x, std::clamp(p.x, mover->boundMinX(), mover->boundMaxX()), 1e-3f);
+        EXPECT_NEAR(cam.position().y, std::clamp(p.y, mover->boundMinY(), mover->boundMaxY()), 1e-3f);
+        EXPECT_EQ(f.Find("leveldesc(Clone)"), nullptr) << "the tap opened no panel";
     }
 }
 

@@ -1,6 +1,7 @@
 // The level description panel: opening it from a marker, its texts and
 // medals, the markers locked while it is open, closing it and playing.
 #include "map_fixture.h"
+#include "progression/camera_mover.h"
 #include "progression/level_select.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_P(PanelMedals, LevelOneShowsItsNameTargetAndMedalsWon) {
     EXPECT_EQ(MedalShown("leveldescbronze"), c.bronze);
     EXPECT_EQ(MedalShown("leveldescsilver"), c.silver);
     EXPECT_EQ(MedalShown("leveldescgold"), c.gold);
-    EXPECT_TRUE(Near(panel->position(), LevelSelect::kPanelOpen));
+    EXPECT_TRUE(Near(panel->position(), game::PanelPlaceInView(f.e.scene()).open));
     EXPECT_FALSE(MarkersTakeTaps());
     EXPECT_TRUE(f.e.log().Contains("levelmarker1"));
 }
@@ -116,7 +117,7 @@ TEST_F(PanelTest, PanelWaitsForTheSelectSoundThenDropsInWithASwoosh) {
     EXPECT_EQ(sounds->history[1]->name, "swoosh");
     p = f.Find("leveldesc(Clone)");
     f.Seconds(0.5);
-    EXPECT_TRUE(Near(p->position(), LevelSelect::kPanelOpen));
+    EXPECT_TRUE(Near(p->position(), game::PanelPlaceInView(f.e.scene()).open));
 }
 
 TEST_F(PanelTest, SecondQuickTapOpensNothing) {
@@ -147,6 +148,80 @@ TEST_F(PanelTest, CloseSendsThePanelAwayAndTheMarkersTakeTapsAgain) {
     f.Seconds(1.5);
     EXPECT_EQ(f.Count("leveldesc(Clone)"), 1);
 }
+
+TEST_F(PanelTest, TheBestScoreOfACompletedLevelShowsAndNothingBeforeTheFirstCompletion) {
+    Record done;
+    done.coins1 = "Silver";
+    f.e.store().SetInt("Score_Level_1", 1480);
+    Open(done, "levelmarker1");
+    EXPECT_EQ(Text("BestScoreText"), "BEST 1480");
+    MapFixture fresh;
+    fresh.Load();
+    fresh.Seconds(0.5);
+    fresh.Tap(*fresh.Find("levelmarker1"));
+    fresh.Seconds(1.5);
+    auto* p = fresh.Find("leveldesc(Clone)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Child("BestScoreText")->Get<eng::TextMesh>()->text, "");
+}
+
+// Wherever the player has moved the camera and however far they zoomed, the
+// panel opens whole in the middle of the view, and the view holds still
+// under it until it closes.
+struct ViewCase {
+    const char* label;
+    eng::Vec2 camera;  // where the camera stands when the marker is tapped
+    float zoom;        // the view's half height then (0: as the map starts)
+};
+
+class PanelInView : public PanelTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(PanelInView, ThePanelOpensWholeInTheViewAndTheViewHolds) {
+    const ViewCase& c = GetParam();
+    f.Load();
+    f.Steps(2);
+    eng::Camera* cam = f.e.scene().mainCamera();
+    if (c.zoom > 0) {
+        cam->fitWidth = 0;
+        cam->orthographicSize = c.zoom;
+    }
+    cam->gameObject().SetPosition({c.camera.x, c.camera.y, -20});
+    f.Steps(2);
+    auto* marker = f.Find("levelmarker1");
+    const eng::Vec2 at = f.e.WorldToScreen(marker->position());
+    ASSERT_GT(at.x, 0);
+    ASSERT_GT(at.y, 0);
+    ASSERT_LT(at.x, f.e.width());
+    ASSERT_LT(at.y, f.e.height());
+    f.Tap(*marker);
+    f.Seconds(1.5);
+    panel = f.Find("leveldesc(Clone)");
+    ASSERT_NE(panel, nullptr);
+    const eng::Vec3 camAt = cam->gameObject().position();
+    EXPECT_NEAR(panel->position().x, camAt.x, 1e-3f);
+    EXPECT_NEAR(panel->position().y, camAt.y, 1e-3f);
+    // Its picture (7 x 6.5 at scale 1) lies inside the view.
+    const float s = panel->localScale.x, hh = cam->ViewHalfHeight(), hw = hh * cam->aspect();
+    EXPECT_LE(3.5f * s, hw + 1e-3f);
+    EXPECT_LE(3.25f * s, hh + 1e-3f);
+    EXPECT_GT(3.5f * s, hw * 0.6f) << "large enough to read";
+    // A drag over the open panel leaves the view where it is.
+    f.e.input().Swipe({100, 300}, {400, 700}, 8);
+    f.Seconds(0.5);
+    EXPECT_TRUE(Near(cam->gameObject().position(), camAt));
+    // Closed, the panel leaves upwards and the view is the player's again.
+    f.Tap(*panel->Child("CloseButton"));
+    f.Seconds(1.5);
+    EXPECT_EQ(f.Find("leveldesc(Clone)"), nullptr);
+    EXPECT_FALSE(f.e.scene().FindComponent<game::CameraMover>()->held());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PanelInView,
+                         ::testing::Values(ViewCase{"as_it_starts", {0, 0}, 0},
+                                           ViewCase{"panned_down_left", {-2, -8}, 0},
+                                           ViewCase{"zoomed_in", {-2.4f, -4}, 2},
+                                           ViewCase{"zoomed_out", {0, -1}, 18}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct PlayCase {
     Record record;

@@ -72,7 +72,7 @@ bool Map(eng::Engine& e, Memory& m) {
     if (play) {
         // An open panel: press play once it has come to rest.
         eng::GameObject* panel = play->gameObject().parent();
-        if (Playing(sounds) || (panel && !Near(panel->position(), LevelSelect::kPanelOpen))) return false;
+        if (Playing(sounds) || (panel && !Near(panel->position(), game::PanelPlaceInView(s).open))) return false;
         if (!InView(e, play->gameObject())) return false;
         TapWorld(e, play->gameObject());
         return true;
