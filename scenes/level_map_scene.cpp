@@ -9,6 +9,8 @@
 #include "progression/level_controller.h"
 #include "progression/level_select.h"
 #include "scenes.h"
+#include "scenes/back_key.h"
+#include "scenes/game.h"
 
 namespace game {
 
@@ -173,6 +175,7 @@ void BuildLevelMap(eng::Scene& s) {
     camera.orthographicSize = map::orthographicSize;
     camera.fitWidth = map::fitWidth;
     cam.Add<CameraMover>();
+    cam.Add<BackKey>().scene = kFirstScene;  // the back key goes to the title
 
     auto& bg = s.Create("Map");
     bg.localPosition = map::backgroundPosition;

@@ -58,7 +58,8 @@ def main():
 import sheet_level  # noqa: E402
 import sheet_bonus  # noqa: E402
 import sheet_map  # noqa: E402
-MODULES = [sheet_tiles, sheet_level, sheet_bonus, sheet_map]
+import sheet_level_ui  # noqa: E402
+MODULES = [sheet_tiles, sheet_level, sheet_bonus, sheet_map, sheet_level_ui]
 
 if __name__ == '__main__':
     main()

@@ -72,6 +72,7 @@ void Engine::DoLoad() {
         return;
     }
     scene_->ClearForLoad();
+    paused_ = false;
     sceneName_ = name;
     ++loads_;
     size_t firstNew = scene_->objects().size();
@@ -133,7 +134,7 @@ void Engine::DispatchPress() {
             // one lets the press through to the world behind it.
             auto* btn = o->Get<Button>();
             if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
-                !btn->interactable)
+                !btn->interactable || (paused_ && !btn->whilePaused))
                 continue;
             Vec2 c, s;
             if (!UiRectOf(*o, c, s)) continue;
@@ -145,6 +146,8 @@ void Engine::DispatchPress() {
         Vec2 p = input_.pointer();
         if (GameObject* b = buttonAt(p)) {
             pressedButton_ = b;
+        } else if (paused_) {
+            // The world behind a pause menu takes no press.
         } else if (auto* cam = scene_->mainCamera()) {
             Vec3 w = cam->ScreenToWorld({p.x, p.y, 0});
             if (Area* a = PickArea(*scene_, w.xy())) {
@@ -166,8 +169,30 @@ void Engine::DispatchPress() {
     }
 }
 
+void Engine::StepPaused() {
+    dt_ = 0;
+    input_.BeginFrame(time_);
+    for (auto& f : onFrame) f(*this);
+    DispatchPress();
+    auto objs = scene_->objects();
+    for (auto& o : objs) {
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component* c = o->components()[i].get();
+            if (c->enabled && c->started_ && c->runsWhilePaused) c->Update();
+        }
+    }
+    scene_->FlushDestroyed();
+    if (!pendingLoad_.empty()) DoLoad();
+}
+
 void Engine::Step(float dt) {
     dt = std::clamp(dt, 0.f, opt_.maxStep);
+    runTime_ += dt;
+    if (paused_) {
+        StepPaused();
+        return;
+    }
     dt_ = dt;
     time_ += dt;
     ++frame_;

@@ -99,7 +99,16 @@ public:
     void SetAudio(AudioDevice* a) { audio_ = a ? a : &silent_; }
     ContactSystem& contacts() { return contacts_; }
 
+    // A paused game keeps drawing and taking input, but no game time passes:
+    // no Update (but of components that run while paused), tween, routine or
+    // contact advances, and only buttons marked whilePaused take presses.
+    // Loading a scene ends a pause.
+    void SetPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+
     double time() const { return time_; }
+    // Seconds of steps taken, paused ones included (what a run's length is counted in).
+    double runTime() const { return runTime_; }
     float deltaTime() const { return dt_; }
     long long frame() const { return frame_; }
     int width() const { return width_; }
@@ -123,6 +132,7 @@ public:
 private:
     void StartPending();
     void DispatchPress();
+    void StepPaused();
     void DoLoad();
     EngineOptions opt_;
     std::unique_ptr<Scene> scene_;
@@ -141,7 +151,8 @@ private:
     std::map<std::string, TemplateBuilder> templates_;
     std::string sceneName_, pendingLoad_;
     long long loads_ = 0;
-    double time_ = 0;
+    double time_ = 0, runTime_ = 0;
+    bool paused_ = false;
     float dt_ = 0;
     long long frame_ = 0;
     int width_, height_;

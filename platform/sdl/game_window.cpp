@@ -245,6 +245,9 @@ bool GameWindow::Pump(eng::Engine& e) {
             UpdateSize();
             renderer_->ForceRedraw();
             if (paused()) input_.CancelAll(e.input());
+        } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+                   (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) {
+            e.input().Back();  // the game's back key: the level's pause menu, the map's way to the title
         } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -18,3 +18,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* reelmatch_query(const char* what, co
     }
     return answer.c_str();
 }
+
+// The back key from the page (the phone's back gesture, Escape): the game
+// sees it on its next frame and answers through Module.onBackAnswer.
+extern "C" EMSCRIPTEN_KEEPALIVE void reelmatch_back() {
+    if (eng::web::WebApp* a = eng::web::g_app; a && a->engine) a->engine->input().Back();
+}

@@ -10,6 +10,8 @@
 #include "level_values.h"
 #include "reels/spinner.h"
 #include "scenes/level/bonus_objects.h"
+#include "scenes/level/failure_screen.h"
+#include "scenes/level/level_controls.h"
 #include "scenes/level/navigation.h"
 #include "scoring/coin_drop_destroyer.h"
 #include "scoring/praise_fade.h"
@@ -362,6 +364,8 @@ void BuildLevel(eng::Scene& s) {
     sp.freespins = bonus.dicegame;
     st.freespins = bonus.dicegame;
     AddLevelNavigation(s, success, failed);
+    AddFailureScreen(s, failed, collector);
+    AddLevelControls(s, st);
 }
 
 void RegisterTemplates(eng::Engine& e) {
