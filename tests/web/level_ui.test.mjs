@@ -1,0 +1,131 @@
+// The level's controls and help in a phone browser: the pause menu, the back
+// gesture, the paytable and RETRY after a failure. Run through
+// tests/web/run.sh. Every wait is on the game's state (or on frames drawn).
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { ask, findObject, launch, objects, openGame, phoneContext, tap, waitScene, waitUntil } from "./harness.mjs";
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+async function page() {
+  const context = await phoneContext(browser);
+  return { context, page: await context.newPage() };
+}
+
+// Resolves after the page has drawn `n` more frames.
+function frames(page, n) {
+  return page.evaluate((k) => new Promise((done) => {
+    let left = k;
+    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+}
+
+const on = (name) => (o) => o.name === name && (o.button === "on" || o.area === "on") && o.w > 0;
+const shown = async (page, name) => (await ask(page, "object", name)) !== null;
+
+// A level handed to the player: the spin button is on.
+async function level(page, query = "?seed=5&scene=casino_level_1") {
+  const problems = await openGame(page, query);
+  await waitScene(page, "casino_level_1");
+  await findObject(page, "the spin button turned on", on("SpinButton"), { timeout: 20000 });
+  return problems;
+}
+
+describe("the level's controls on a phone", () => {
+  test("pause stops the game, and resume, restart and map each work", async () => {
+    const { context, page: p } = await page();
+    try {
+      const problems = await level(p);
+      await tap(p, await findObject(p, "the pause button", on("PauseButton")));
+      await findObject(p, "the pause menu's resume button", on("ResumeButton"));
+      const before = await ask(p, "state");
+      await frames(p, 30);
+      const paused = await ask(p, "state");
+      assert.equal(paused.time, before.time, "no game time passes while paused");
+      assert.equal(paused.frame, before.frame, "no game frame passes while paused");
+
+      await tap(p, await findObject(p, "resume", on("ResumeButton")));
+      await waitUntil(p, "the game to go on", async () => (await ask(p, "state")).time > paused.time);
+      assert.equal(await shown(p, "PauseMenu"), false, "the menu has gone");
+
+      const loads = (await ask(p, "state")).loads;
+      await tap(p, await findObject(p, "the pause button", on("PauseButton")));
+      await tap(p, await findObject(p, "restart", on("RestartButton")));
+      await waitUntil(p, "the level to load again", async () => (await ask(p, "state")).loads > loads);
+      assert.equal((await ask(p, "state")).scene, "casino_level_1");
+      await findObject(p, "the spin button turned on", on("SpinButton"), { timeout: 20000 });
+
+      await tap(p, await findObject(p, "the pause button", on("PauseButton")));
+      await tap(p, await findObject(p, "map", on("PauseMapButton")));
+      await waitScene(p, "LevelMap");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the back gesture opens the pause menu in a level and goes from the map to the title", async () => {
+    const { context, page: p } = await page();
+    try {
+      const problems = await level(p);
+      // A first touch lets the page take the gesture.
+      const tile = (await objects(p, "slot_4_3"))[0];
+      await tap(p, tile);
+      await p.evaluate(() => history.back());
+      await findObject(p, "the pause menu", on("ResumeButton"));
+      assert.equal(new URL(p.url()).pathname, "/", "the page stayed");
+      await p.evaluate(() => history.back());
+      await waitUntil(p, "the menu to close", async () => !(await shown(p, "PauseMenu")));
+      await tap(p, await findObject(p, "the pause button", on("PauseButton")));
+      await tap(p, await findObject(p, "map", on("PauseMapButton")));
+      await waitScene(p, "LevelMap");
+      await p.evaluate(() => history.back());
+      await waitScene(p, "Title");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the info button opens the paytable and its close button closes it", async () => {
+    const { context, page: p } = await page();
+    try {
+      await level(p);
+      await tap(p, await findObject(p, "the info button", on("InfoButton")));
+      const close = await findObject(p, "the paytable's close button", on("PaytableCloseButton"));
+      const table = await ask(p, "object", "PaytablePanel");
+      assert.ok(table.w <= 390 && table.h <= 844, `the paytable fits the phone: ${JSON.stringify(table)}`);
+      assert.equal((await ask(p, "object", "PaytableBronze")).text, "1000");
+      await tap(p, close);
+      await waitUntil(p, "the paytable to close", async () => !(await shown(p, "Paytable")));
+      const t = (await ask(p, "state")).time;
+      await waitUntil(p, "the game to go on", async () => (await ask(p, "state")).time > t);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("after a failure the score shows against the target and RETRY replays in one tap", async () => {
+    const { context, page: p } = await page();
+    try {
+      // The built-in player fails this seed and then leaves the result alone.
+      const problems = await openGame(p, "?seed=6&scene=casino_level_1&autoplay=1&speed=8");
+      const retry = await findObject(p, "the retry button", on("RetryButton"), { timeout: 60000 });
+      const score = await ask(p, "object", "FailureScore");
+      assert.match(score.text, /^\d+ \/ 1000$/);
+      assert.ok(Number(score.text.split(" ")[0]) < 1000);
+      const map = await findObject(p, "the map button", on("MapButton"));
+      assert.ok(Math.abs(map.y - retry.y) < 2 && map.x < retry.x, "MAP and RETRY side by side");
+      const loads = (await ask(p, "state")).loads;
+      await tap(p, retry);
+      await waitUntil(p, "the level to start again", async () => (await ask(p, "state")).loads === loads + 1);
+      assert.equal((await ask(p, "state")).scene, "casino_level_1");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
