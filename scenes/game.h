@@ -12,5 +12,7 @@ void Register(eng::Engine& e);
 
 // The built-in player: drives the game through the same input a person gives.
 void InstallAutoplay(eng::Engine& e);
+// Whether the built-in player plays on `e` (it needs no first-visit guide).
+bool BuiltInPlayer(const eng::Engine& e);
 
 }  // namespace game

@@ -351,6 +351,18 @@ def map_coin(rng):
     return y
 
 
+def no_win(rng):
+    """A soft falling pair of muted notes: the turn is over and paid nothing."""
+    y = []
+    for name, t, tau in (("A4", 0.0, 0.12), ("E4", 0.16, 0.22)):
+        f = hz(name)
+        note = decaying_partials(0.42, f, [(1.0, 0.8, tau), (2.0, 0.18, tau * 0.5), (3.0, 0.05, tau * 0.3)],
+                                 attack=0.012)
+        add_t(y, onepole_lp(note, 1800.0), t)
+    add(y, glide_sine(0.5, 330.0, 250.0, 0.02, 0.25, attack=0.01), 0, 0.18)
+    return y
+
+
 # --------------------------------------------------------------- clip table
 # name: (recipe, length s, peak dBFS, room, fade-out s, vorbis quality)
 CLIPS = {}
@@ -376,6 +388,7 @@ CLIPS.update({
     "dice_roll": (dice_roll, 1.0, -3.0, ROOM_SMALL, 0.06, 3),
     "marker_step": (marker_step, 0.15, -6.0, ROOM_SMALL, 0.03, 3),
     "map_coin": (map_coin, 0.3, -7.0, ROOM_SMALL, 0.05, 3),
+    "no_win": (no_win, 0.6, -9.0, ROOM_SMALL, 0.12, 3),
 })
 
 

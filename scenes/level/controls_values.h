@@ -41,3 +41,47 @@ inline constexpr eng::Vec3 kRetryButtonAt{1.5f, -3.5f, -6.7f};
 inline constexpr eng::Vec2 kRetryButtonArea{2.6f, 1};
 
 }  // namespace game::controls
+
+namespace game::guide {
+
+// The first-visit guide: a pointing hand and one line, one step at a time.
+// Its line stands at the bottom left, beside the spin button; the line of a
+// bonus game under the HUD, where the progress bar is.
+inline constexpr eng::Vec2 kHandSize{240, 240};
+inline constexpr eng::Vec2 kHandTip{-50, 100};   // the finger tip from the hand's centre
+inline constexpr float kHandBob = 28, kHandBobSeconds = 0.45f;  // it taps towards the target
+inline constexpr eng::Vec2 kLineAt{-190, 150}, kLineSize{640, 190};   // from the bottom centre
+inline constexpr eng::Vec2 kBonusLineAt{0, -330}, kBonusLineSize{1000, 130};  // from the HUD's top line
+inline constexpr float kLineFontSize = 46;
+inline constexpr float kLineBackAlpha = 0.8f;
+inline constexpr eng::Vec2 kSpinTipFromButton{-95, 95};  // where on the spin button the hand points
+// The store keys of the steps done ("True" once done).
+inline constexpr const char* kTileKey = "guide_tile_done";
+inline constexpr const char* kSpinKey = "guide_spin_done";
+inline constexpr const char* kBonusKeyPrefix = "guide_bonus_done_";  // + "spin", "treasure" or "dice"
+inline constexpr const char* kTileLine = "Tap a tile to choose\nits strip of three";
+inline constexpr const char* kSpinLine = "Press SPIN: new tiles\nland on the strip";
+inline constexpr const char* kWheelLine = "Swipe the wheel: it multiplies the run's points";
+inline constexpr const char* kHuntLine = "Tap a chest: its prize adds to your score";
+inline constexpr const char* kDiceLine = "Press ROLL: the marker's square gives free spins";
+
+// The idle hint: after this long without input while the player can act, a
+// promising strip pulses.
+inline constexpr double kIdleSeconds = 8;
+inline constexpr float kHintPulseSeconds = 0.6f;  // half a pulse
+inline constexpr float kHintAlphaLow = 0.25f, kHintAlphaHigh = 0.95f;
+inline constexpr float kHintScaleHigh = 1.06f;
+inline constexpr float kHintDepth = -0.2f;
+
+// The chosen strip's frame: its bulbs light in turn, the frame glows.
+inline constexpr float kChaseSeconds = 0.16f;
+inline constexpr float kGlowSeconds = 0.5f, kGlowAlphaLow = 0.7f;
+inline constexpr float kLightsDepth = -0.05f;
+
+// A turn that paid nothing: the strip dims and a soft sound plays.
+inline constexpr float kShadeInSeconds = 0.2f, kShadeHoldSeconds = 0.7f, kShadeOutSeconds = 0.5f;
+inline constexpr float kShadeDepth = -0.3f;
+inline constexpr const char* kNoWinSound = "no_win";
+inline constexpr float kNoWinVolume = 0.8f;
+
+}  // namespace game::guide
