@@ -3,7 +3,9 @@
 // tests/web/run.sh. Every wait is on the game's state (or on frames drawn).
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { ask, findObject, launch, objects, openGame, phoneContext, tap, waitScene, waitUntil } from "./harness.mjs";
+import {
+  ask, findObject, launch, objects, openGame, phoneContext, reload, tap, waitScene, waitUntil,
+} from "./harness.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -33,6 +35,63 @@ async function level(page, query = "?seed=5&scene=casino_level_1") {
   await findObject(page, "the spin button turned on", on("SpinButton"), { timeout: 20000 });
   return problems;
 }
+
+describe("help in the level on a phone", () => {
+  test("the hand shows on a fresh record, step by step, and not once its steps are done", async () => {
+    const { context, page: p } = await page();
+    try {
+      const problems = await level(p);
+      await findObject(p, "the guide's hand", (o) => o.name === "GuideHand" && o.w > 0);
+      assert.match((await ask(p, "object", "GuideText")).text, /tap a tile/i);
+      await tap(p, (await objects(p, "slot_2_2"))[0]);
+      await waitUntil(p, "the spin step", async () => /SPIN/.test((await ask(p, "object", "GuideText"))?.text || ""));
+      await tap(p, await findObject(p, "the spin button", on("SpinButton")));
+      await waitUntil(p, "the hand to go", async () => !(await shown(p, "GuideHand")));
+      const store = await ask(p, "store");
+      assert.equal(store.guide_tile_done, "True");
+      assert.equal(store.guide_spin_done, "True");
+
+      await reload(p);
+      await waitScene(p, "casino_level_1");
+      await findObject(p, "the spin button turned on", on("SpinButton"), { timeout: 20000 });
+      await frames(p, 60);
+      assert.equal(await shown(p, "GuideHand"), false, "the hand does not come back");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("after 8 s without a touch a promising strip pulses", async () => {
+    const { context, page: p } = await page();
+    try {
+      await level(p);
+      const from = (await ask(p, "state")).time;
+      const hint = await findObject(p, "the idle hint", (o) => o.name === "HintFrame", { timeout: 30000 });
+      const at = (await ask(p, "state")).time;
+      assert.ok(at - from >= 7.9, `the hint waited ${at - from} s`);
+      const tiles = (await objects(p, "slot_")).filter((t) => /^slot_\d+_\d+$/.test(t.name));
+      assert.ok(tiles.some((t) => Math.abs(t.x - hint.x) < 2 && Math.abs(t.y - hint.y) < 2), "over a tile");
+      await tap(p, (await objects(p, "slot_0_0"))[0]);
+      await waitUntil(p, "the hint to go with a touch", async () => !(await shown(p, "HintFrame")));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a turn that pays nothing dims its strip", async () => {
+    const { context, page: p } = await page();
+    try {
+      const problems = await openGame(p, "?seed=36&scene=casino_level_1&autoplay=1&speed=2");
+      const shade = await findObject(p, "the no-win shade", (o) => o.name === "NoWinShade", { timeout: 90000, every: 20 });
+      const reels = await ask(p, "object", "Reels");
+      assert.ok(Math.abs(shade.x - reels.x) < 2 && Math.abs(shade.y - reels.y) < 2, "over the spun strip");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
 
 describe("the level's controls on a phone", () => {
   test("pause stops the game, and resume, restart and map each work", async () => {
