@@ -82,8 +82,9 @@ describe("help in the level on a phone", () => {
   test("a turn that pays nothing dims its strip", async () => {
     const { context, page: p } = await page();
     try {
-      const problems = await openGame(p, "?seed=36&scene=casino_level_1&autoplay=1&speed=2");
-      const shade = await findObject(p, "the no-win shade", (o) => o.name === "NoWinShade", { timeout: 90000, every: 20 });
+      // The built-in player's first turn on this seed pays nothing.
+      const problems = await openGame(p, "?seed=7&scene=casino_level_1&autoplay=1");
+      const shade = await findObject(p, "the no-win shade", (o) => o.name === "NoWinShade", { timeout: 40000, every: 20 });
       const reels = await ask(p, "object", "Reels");
       assert.ok(Math.abs(shade.x - reels.x) < 2 && Math.abs(shade.y - reels.y) < 2, "over the spun strip");
       assert.deepEqual(problems, []);
