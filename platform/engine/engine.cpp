@@ -95,7 +95,8 @@ bool Engine::UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const {
     auto* r = o.Get<UIRect>();
     if (!r) return false;
     float s = uiScale();
-    Vec2 pc{width_ * 0.5f, height_ * 0.5f}, ps{static_cast<float>(width_), static_cast<float>(height_)};
+    Vec2 ps{std::max(0.f, width_ - safe_.left - safe_.right), std::max(0.f, height_ - safe_.top - safe_.bottom)};
+    Vec2 pc{safe_.left + ps.x * 0.5f, safe_.bottom + ps.y * 0.5f};
     Vec3 ls = o.localScale;
     if (o.parent() && UiRectOf(*o.parent(), pc, ps)) {
         Vec3 pls = o.parent()->lossyScale();

@@ -114,6 +114,14 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void SetScreenSize(int w, int h) { width_ = w, height_ = h; }
+    // The screen's safe area (pixels kept clear of a notch, rounded corners or
+    // a home indicator): UI anchors of top-level rects are fractions of the
+    // screen inside it.
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
+    void SetSafeArea(Insets px) { safe_ = px; }
+    Insets safeArea() const { return safe_; }
     float uiScale() const;  // reference pixels to screen pixels
     // Screen-space rectangle (centre, size in pixels) of a UI object.
     bool UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const;
@@ -156,6 +164,7 @@ private:
     float dt_ = 0;
     long long frame_ = 0;
     int width_, height_;
+    Insets safe_;
     GameObject* pressedButton_ = nullptr;
     bool quit_ = false;
     friend class Scene;

@@ -85,3 +85,22 @@ inline constexpr const char* kNoWinSound = "no_win";
 inline constexpr float kNoWinVolume = 0.8f;
 
 }  // namespace game::guide
+
+namespace game::layout {
+
+// A screen this much wider than tall gets the landscape layout: the board
+// (with the progress bar above it and the coin tray below) fills the height,
+// the HUD stands in a column on its left, SPIN and the guide's line on its
+// right. Portrait screens keep the portrait layout.
+inline constexpr float kLandscapeAspect = 1.3f;
+inline constexpr float kViewHalfHeight = 6.2f;   // world y from -5.9 to 6.5
+inline constexpr float kViewCentreY = 0.3f;
+inline constexpr float kBoardHalfWidth = 4.4f;   // the board frame, in world units
+inline constexpr float kScale = 1.6f;            // HUD, SPIN and corner buttons grow by this
+inline constexpr float kHudRows[4] = {440, 130, -180, -490};  // row centres from the screen's middle
+inline constexpr float kSpinY = -260;
+inline constexpr float kLineY = 380;
+inline constexpr float kColumnMargin = 40;       // between a column and the board
+inline constexpr float kBackgroundSize = 24;     // the background's art, world units
+
+}  // namespace game::layout

@@ -65,11 +65,11 @@ void LevelGuide::Show(const std::string& step, const char* words, bool atBonus) 
     SetVisible(line, true);
     if (text) text->text = words;
     if (auto* r = line ? line->Get<eng::UIRect>() : nullptr) {
-        r->anchor = atBonus ? eng::Vec2{0.5f, 0.96f} : eng::Vec2{0.5f, 0};
-        r->position = atBonus ? kBonusLineAt : kLineAt;
-        r->size = atBonus ? kBonusLineSize : kLineSize;
+        r->anchor = atBonus ? eng::Vec2{0.5f, 0.96f} : lineAnchor;
+        r->position = atBonus ? kBonusLineAt : lineAt;
+        r->size = atBonus ? kBonusLineSize : lineSize;
     }
-    if (auto* r = text ? text->gameObject().Get<eng::UIRect>() : nullptr) r->size = atBonus ? kBonusLineSize : kLineSize;
+    if (auto* r = text ? text->gameObject().Get<eng::UIRect>() : nullptr) r->size = atBonus ? kBonusLineSize : lineSize;
 }
 
 // Puts the hand's finger tip on a screen point (pixels), tapping towards it.
@@ -264,6 +264,8 @@ void AddLevelHelp(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels,
     guide.line = &line;
     guide.text = &label;
     guide.spinButton = &spinButton;
+    guide.lineAt = kLineAt;
+    guide.lineSize = kLineSize;
 }
 
 }  // namespace game

@@ -32,6 +32,8 @@ public:
     eng::GameObject* line = nullptr;      // UI: a dark back with a text label child
     eng::TextLabel* text = nullptr;
     eng::GameObject* spinButton = nullptr;
+    // Where the line of the tile and spin steps stands (the layout moves it).
+    eng::Vec2 lineAnchor{0.5f, 0}, lineAt{0, 0}, lineSize{0, 0};
 
     void Start() override;
     void Update() override;

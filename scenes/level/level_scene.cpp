@@ -13,6 +13,7 @@
 #include "scenes/level/failure_screen.h"
 #include "scenes/level/level_controls.h"
 #include "scenes/level/level_help.h"
+#include "scenes/level/level_layout.h"
 #include "scenes/level/navigation.h"
 #include "scenes/level/selector_lights.h"
 #include "scoring/coin_drop_destroyer.h"
@@ -368,6 +369,7 @@ void BuildLevel(eng::Scene& s) {
     AddLevelNavigation(s, success, failed);
     AddFailureScreen(s, failed, collector);
     AddLevelHelp(s, board, reels, button);
+    AddLevelLayout(s);
     AddLevelControls(s, st);
 }
 

@@ -58,6 +58,36 @@ TEST(Guide, ShowsTheTileStepThenTheSpinStepAndRecordsThem) {
     EXPECT_FALSE(L.Shown("GuideHand"));
 }
 
+TEST(Guide, EachBonusGameExplainsItselfInOneLineTheFirstTimeItOpens) {
+    Helped L(39);
+    ASSERT_TRUE(L.Open());
+    struct Case {
+        const char* kind;
+        const char* line;
+    };
+    for (const Case& tc : {Case{"dice", game::guide::kDiceLine}, Case{"spin", game::guide::kWheelLine},
+                           Case{"treasure", game::guide::kHuntLine}}) {
+        SCOPED_TRACE(tc.kind);
+        const std::string key = std::string(game::guide::kBonusKeyPrefix) + tc.kind;
+        L.g->bonustype = tc.kind;
+        L.g->bonusplay = true;
+        L.Step();
+        EXPECT_EQ(L.guide->step(), "bonus");
+        EXPECT_EQ(L.e.scene().Find("GuideText")->Get<eng::TextLabel>()->text, tc.line);
+        EXPECT_FALSE(L.Shown("GuideHand"));
+        EXPECT_EQ(L.e.store().GetString(key), "");
+        L.g->bonusplay = false;
+        L.Step();
+        EXPECT_EQ(L.e.store().GetString(key), "True");
+        // The next game of that kind opens without it.
+        L.g->bonusplay = true;
+        L.Step();
+        EXPECT_NE(L.guide->step(), "bonus");
+        L.g->bonusplay = false;
+        L.Step();
+    }
+}
+
 TEST(Guide, StaysAwayOnceItsStepsAreDoneAndForTheBuiltInPlayer) {
     {
         Helped L(32);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  ask, findObject, launch, objects, openGame, phoneContext, reload, tap, waitScene, waitUntil,
+  ask, findObject, launch, objects, openGame, PHONE, phoneContext, reload, tap, waitScene, waitUntil,
 } from "./harness.mjs";
 
 let browser;
@@ -87,6 +87,29 @@ describe("help in the level on a phone", () => {
       const shade = await findObject(p, "the no-win shade", (o) => o.name === "NoWinShade", { timeout: 40000, every: 20 });
       const reels = await ask(p, "object", "Reels");
       assert.ok(Math.abs(shade.x - reels.x) < 2 && Math.abs(shade.y - reels.y) < 2, "over the spun strip");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the level on a landscape phone", () => {
+  test("the board fills the height with tiles of at least 7 mm, HUD and SPIN beside it", async () => {
+    const context = await browser.newContext({ ...PHONE, viewport: { width: 844, height: 390 } });
+    const p = await context.newPage();
+    try {
+      const problems = await level(p);
+      const tiles = (await objects(p, "slot_")).filter((t) => /^slot_\d+_\d+$/.test(t.name));
+      assert.equal(tiles.length, 64);
+      const mm = 25.4 / 96;  // CSS pixels at 96 an inch
+      const smallest = Math.min(...tiles.map((t) => Math.min(t.w, t.h))) * mm;
+      assert.ok(smallest >= 7, `tiles are ${smallest.toFixed(2)} mm`);
+      const right = Math.max(...tiles.map((t) => t.x + t.w / 2)), left = Math.min(...tiles.map((t) => t.x - t.w / 2));
+      const spin = await ask(p, "object", "SpinButton");
+      assert.ok(spin.x - spin.w / 2 > right, "SPIN right of the board");
+      const score = await ask(p, "object", "SCOREPanel");
+      assert.ok(score.x + score.w / 2 < left, "the HUD left of the board");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
