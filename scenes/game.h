@@ -15,5 +15,7 @@ void Register(eng::Engine& e);
 // balancing simulator's yardstick for how much skill matters).
 enum class AutoPlayer { Best, Random };
 void InstallAutoplay(eng::Engine& e, AutoPlayer player = AutoPlayer::Best);
+// Whether the built-in player plays on `e` (it needs no first-visit guide).
+bool BuiltInPlayer(const eng::Engine& e);
 
 }  // namespace game

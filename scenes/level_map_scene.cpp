@@ -13,6 +13,8 @@
 #include "progression/medal_badges.h"
 #include "progression/settings_panel.h"
 #include "scenes.h"
+#include "scenes/back_key.h"
+#include "scenes/game.h"
 
 namespace game {
 
@@ -200,6 +202,7 @@ void BuildLevelMap(eng::Scene& s) {
     camera.fitWidth = map::fitWidth;
     auto& cameraMover = cam.Add<CameraMover>();
     cameraMover.mapWidth = cameraMover.mapHeight = map::mapSize;
+    cam.Add<BackKey>().scene = kFirstScene;  // the back key goes to the title
 
     auto& bg = s.Create("Map");
     bg.localPosition = map::backgroundPosition;

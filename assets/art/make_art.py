@@ -59,7 +59,8 @@ import sheet_level  # noqa: E402
 import sheet_bonus  # noqa: E402
 import sheet_map  # noqa: E402
 import sheet_controls  # noqa: E402
-MODULES = [sheet_tiles, sheet_level, sheet_bonus, sheet_map, sheet_controls]
+import sheet_level_ui  # noqa: E402
+MODULES = [sheet_tiles, sheet_level, sheet_bonus, sheet_map, sheet_controls, sheet_level_ui]
 
 if __name__ == '__main__':
     main()

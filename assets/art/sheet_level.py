@@ -71,8 +71,10 @@ def board_frame(reg):
 def selector(reg):
     d = Doc(315, 115)
     glow = d.glow(4.5, '#ffc830', 1.0, region=0.2)
-    d.add(g(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#fff0a0', stroke_width=9), filter=glow))
-    d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke=d.lin(GOLD), stroke_width=7))
+    # A dark rim under the gold keeps the frame clear on light tiles as on dark ones.
+    d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#2a0a1e', stroke_width=15))
+    d.add(g(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#fff0a0', stroke_width=11), filter=glow))
+    d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke=d.lin(GOLD), stroke_width=9))
     d.add(path(rrect_path(7.5, 7.5, 300, 100, 14), fill='none', stroke='#ffffff', stroke_width=1.5, opacity=0.8))
     for (x, y) in ((12, 12), (303, 12), (12, 103), (303, 103)):
         d.add(sparkle(x, y, 10, '#ffffff', 0.95))

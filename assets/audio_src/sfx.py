@@ -356,6 +356,15 @@ def locked(rng):
     y = knock(rng, 520.0, 0.9, 0.025)
     add_t(y, knock(rng, 455.0, 0.75, 0.022), 0.085)
     add(y, glide_sine(0.26, 300.0, 190.0, 0.012, 0.06, attack=0.002), 0, 0.45)
+def no_win(rng):
+    """A soft falling pair of muted notes: the turn is over and paid nothing."""
+    y = []
+    for name, t, tau in (("A4", 0.0, 0.12), ("E4", 0.16, 0.22)):
+        f = hz(name)
+        note = decaying_partials(0.42, f, [(1.0, 0.8, tau), (2.0, 0.18, tau * 0.5), (3.0, 0.05, tau * 0.3)],
+                                 attack=0.012)
+        add_t(y, onepole_lp(note, 1800.0), t)
+    add(y, glide_sine(0.5, 330.0, 250.0, 0.02, 0.25, attack=0.01), 0, 0.18)
     return y
 
 
@@ -385,6 +394,7 @@ CLIPS.update({
     "marker_step": (marker_step, 0.15, -6.0, ROOM_SMALL, 0.03, 3),
     "map_coin": (map_coin, 0.3, -7.0, ROOM_SMALL, 0.05, 3),
     "locked": (locked, 0.3, -6.0, ROOM_SMALL, 0.05, 3),
+    "no_win": (no_win, 0.6, -9.0, ROOM_SMALL, 0.12, 3),
 })
 
 

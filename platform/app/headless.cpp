@@ -8,7 +8,7 @@ int RunHeadless(eng::Engine& e, const Options& o) {
     // Without --seconds a headless run still ends: an hour of game time.
     double limit = o.seconds >= 0 ? o.seconds : 3600;
     constexpr float step = 1.f / 60.f;
-    while (e.time() + step * 0.5 <= limit && !e.quitRequested()) e.Step(step);
+    while (e.runTime() + step * 0.5 <= limit && !e.quitRequested()) e.Step(step);
     if (!o.screenshot.empty()) {
         std::fprintf(stderr, "reelmatch: --screenshot needs a window; nothing saved in headless mode\n");
         return 1;

@@ -71,6 +71,7 @@ public:
 class Button : public Behaviour<Button> {
 public:
     bool interactable = true;
+    bool whilePaused = false;  // the only buttons that take presses while the game is paused
     std::function<void()> onClick;
 };
 

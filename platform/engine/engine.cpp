@@ -78,6 +78,7 @@ void Engine::DoLoad() {
         return;
     }
     scene_->ClearForLoad();
+    paused_ = false;
     sceneName_ = name;
     ++loads_;
     size_t firstNew = scene_->objects().size();
@@ -110,7 +111,8 @@ bool Engine::UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const {
     auto* r = o.Get<UIRect>();
     if (!r) return false;
     float s = uiScale();
-    Vec2 pc{width_ * 0.5f, height_ * 0.5f}, ps{static_cast<float>(width_), static_cast<float>(height_)};
+    Vec2 ps{std::max(0.f, width_ - safe_.left - safe_.right), std::max(0.f, height_ - safe_.top - safe_.bottom)};
+    Vec2 pc{safe_.left + ps.x * 0.5f, safe_.bottom + ps.y * 0.5f};
     Vec3 ls = o.localScale;
     if (o.parent() && UiRectOf(*o.parent(), pc, ps)) {
         Vec3 pls = o.parent()->lossyScale();
@@ -152,7 +154,7 @@ void Engine::DispatchPress() {
             // one lets the press through to the world behind it.
             auto* btn = o->Get<Button>();
             if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
-                !btn->interactable)
+                !btn->interactable || (paused_ && !btn->whilePaused))
                 continue;
             Vec2 c, s;
             if (!UiRectOf(*o, c, s)) continue;
@@ -164,6 +166,8 @@ void Engine::DispatchPress() {
         Vec2 p = input_.pointer();
         if (GameObject* b = buttonAt(p)) {
             pressedButton_ = b;
+        } else if (paused_) {
+            // The world behind a pause menu takes no press.
         } else if (auto* cam = scene_->mainCamera()) {
             Vec3 w = cam->ScreenToWorld({p.x, p.y, 0});
             if (Area* a = PickArea(*scene_, w.xy())) {
@@ -185,9 +189,31 @@ void Engine::DispatchPress() {
     }
 }
 
+void Engine::StepPaused() {
+    dt_ = 0;
+    input_.BeginFrame(time_);
+    for (auto& f : onFrame) f(*this);
+    DispatchPress();
+    auto objs = scene_->objects();
+    for (auto& o : objs) {
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component* c = o->components()[i].get();
+            if (c->enabled && c->started_ && c->runsWhilePaused) c->Update();
+        }
+    }
+    scene_->FlushDestroyed();
+    if (!pendingLoad_.empty()) DoLoad();
+}
+
 void Engine::Step(float dt) {
     stepping_ = true;
     dt = std::clamp(dt, 0.f, opt_.maxStep);
+    runTime_ += dt;
+    if (paused_) {
+        StepPaused();
+        return;
+    }
     dt_ = dt;
     time_ += dt;
     ++frame_;

@@ -106,12 +106,29 @@ public:
     void SetSoundSwitches(SoundSwitches s);
     bool Audible(const AudioClip& c) const { return c.music ? switches_.music : switches_.effects; }
 
+    // A paused game keeps drawing and taking input, but no game time passes:
+    // no Update (but of components that run while paused), tween, routine or
+    // contact advances, and only buttons marked whilePaused take presses.
+    // Loading a scene ends a pause.
+    void SetPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+
     double time() const { return time_; }
+    // Seconds of steps taken, paused ones included (what a run's length is counted in).
+    double runTime() const { return runTime_; }
     float deltaTime() const { return dt_; }
     long long frame() const { return frame_; }
     int width() const { return width_; }
     int height() const { return height_; }
     void SetScreenSize(int w, int h) { width_ = w, height_ = h; }
+    // The screen's safe area (pixels kept clear of a notch, rounded corners or
+    // a home indicator): UI anchors of top-level rects are fractions of the
+    // screen inside it.
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
+    void SetSafeArea(Insets px) { safe_ = px; }
+    Insets safeArea() const { return safe_; }
     float uiScale() const;  // reference pixels to screen pixels
     // Screen-space rectangle (centre, size in pixels) of a UI object.
     bool UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const;
@@ -133,6 +150,7 @@ public:
 private:
     void StartPending();
     void DispatchPress();
+    void StepPaused();
     void DoLoad();
     EngineOptions opt_;
     std::unique_ptr<Scene> scene_;
@@ -151,10 +169,12 @@ private:
     std::map<std::string, TemplateBuilder> templates_;
     std::string sceneName_, pendingLoad_;
     long long loads_ = 0;
-    double time_ = 0;
+    double time_ = 0, runTime_ = 0;
+    bool paused_ = false;
     float dt_ = 0;
     long long frame_ = 0;
     int width_, height_;
+    Insets safe_;
     GameObject* pressedButton_ = nullptr;
     bool quit_ = false;
     bool stepping_ = false;

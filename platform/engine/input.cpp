@@ -24,6 +24,8 @@ void Input::Swipe(Vec2 a, Vec2 b, int frames) {
 
 void Input::BeginFrame(double time) {
     pressed_ = released_ = false;
+    back_ = backPending_;
+    backPending_ = backUsed_ = false;
     // Touches that ended last frame are gone now.
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](auto& l) { return l.ended; }), live_.end());
     for (auto& l : live_) {

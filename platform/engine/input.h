@@ -32,6 +32,14 @@ public:
     // A swipe from a to b over `frames` frames.
     void Swipe(Vec2 a, Vec2 b, int frames = 6);
 
+    // The back key (Escape on a desktop, the phone's back gesture): seen by
+    // the frame after it came. A handler that acts on it calls UseBack, so a
+    // front end can tell whether anything in the game wanted it.
+    void Back() { backPending_ = true; }
+    bool backThisFrame() const { return back_; }
+    void UseBack() { backUsed_ = true; }
+    bool backUsed() const { return backUsed_; }
+
     void BeginFrame(double time);
 
     const std::vector<Touch>& touches() const { return touches_; }
@@ -56,6 +64,7 @@ private:
     bool pressed_ = false, released_ = false, held_ = false;
     Vec2 pointer_;
     int primary_ = -1;
+    bool backPending_ = false, back_ = false, backUsed_ = false;
 };
 
 }  // namespace eng

@@ -74,11 +74,14 @@ class Component {
 public:
     Component() = default;
     // Copies carry the fields, never the run-time state of the engine.
-    Component(const Component& o) : enabled(o.enabled) {}
+    Component(const Component& o) : enabled(o.enabled), runsWhilePaused(o.runsWhilePaused) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
     bool enabled = true;
+    // Its Update still runs while the game is paused (a pause menu's own
+    // keys); everything else stops.
+    bool runsWhilePaused = false;
 
     virtual void Awake() {}
     virtual void Start() {}

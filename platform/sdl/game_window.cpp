@@ -248,6 +248,9 @@ bool GameWindow::Pump(eng::Engine& e) {
         } else if (paused() && SdlInput::IsInput(ev)) {
             // Clicks and keys that reach a paused window are the player's
             // business elsewhere: dropped, never replayed when it resumes.
+        } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+                   (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) {
+            e.input().Back();  // the game's back key: the level's pause menu, the map's way to the title
         } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -52,6 +52,11 @@ EM_JS(int, rm_more_ready, (), {
     return Module.reelmatchMoreReady ? 1 : 0;
 });
 
+// Whether the game had a use for a back key it was given (else the page may go back).
+EM_JS(void, rm_back_answer, (int used), {
+    if (Module.onBackAnswer) Module.onBackAnswer(!!used);
+});
+
 EM_JS(void, rm_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -250,12 +255,15 @@ void Frame() {
     if (a.hidden) return;
     if (a.sizeDirty) Resize(a);
     double now = emscripten_get_now();
+    auto step = [&a](float dt) {
+        a.engine->Step(dt);
+        if (a.engine->input().backThisFrame()) rm_back_answer(a.engine->input().backUsed());
+    };
     if (a.speed > 0) {
-        for (int i = 0; i < a.speed; ++i) a.engine->Step(1.f / 60);
+        for (int i = 0; i < a.speed; ++i) step(1.f / 60);
     } else {
         // The engine caps a long frame (a tab that was in the background).
-        float dt = a.lastNow < 0 ? 1.f / 60 : static_cast<float>((now - a.lastNow) / 1000.0);
-        a.engine->Step(dt);
+        step(a.lastNow < 0 ? 1.f / 60 : static_cast<float>((now - a.lastNow) / 1000.0));
     }
     a.lastNow = now;
     if (!a.moreSeen && rm_more_ready()) {

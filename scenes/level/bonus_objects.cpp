@@ -16,6 +16,7 @@
 #include "bonus/wheel_callout.h"
 #include "bonus/wheel_value.h"
 
+#include "scenes/level/dice_captions.h"
 namespace game {
 
 namespace {
@@ -335,7 +336,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto& rolledd2 = Child(s, "rolledd2", dice, kRolledd2At);
     AddSprite(rolledd2, assets.sprite("die_face_1"), false).size = kRolledFaceSize;
     auto& total = Child(s, "rolledtotaltext", dice, kRolledTotalAt);
-    AddText(total, "", kRolledTotalSize, kGold);
+    auto& totalText = AddText(total, "", kRolledTotalSize, kGold);
 
     auto& audio = dice.Add<eng::AudioSource>();
 
@@ -356,6 +357,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     fsb.movecompletesound = assets.clip("marker_step");
     fsb.dicerollsound = assets.clip("dice_roll");
     fsb.spinscoretracker = &reels;
+    AddDiceCaptions(s, dice, totalText);
     b.dicegame = &dice;
 
     return b;

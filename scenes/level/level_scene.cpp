@@ -12,7 +12,12 @@
 #include "level_values.h"
 #include "reels/spinner.h"
 #include "scenes/level/bonus_objects.h"
+#include "scenes/level/failure_screen.h"
+#include "scenes/level/level_controls.h"
+#include "scenes/level/level_help.h"
+#include "scenes/level/level_layout.h"
 #include "scenes/level/navigation.h"
+#include "scenes/level/selector_lights.h"
 #include "scoring/coin_drop_destroyer.h"
 #include "scoring/praise_fade.h"
 #include "scoring/progress_mark.h"
@@ -375,11 +380,18 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     sp.freespins = bonus.dicegame;
     st.freespins = bonus.dicegame;
     AddLevelNavigation(s, success, failed);
+    AddFailureScreen(s, failed, collector);
+    AddLevelHelp(s, board, reels, button);
+    AddLevelLayout(s);
+    AddLevelControls(s, st);
 }
 
 void RegisterTemplates(eng::Engine& e) {
     e.RegisterTemplate("selector", [&e](eng::GameObject& t) {
         t.Add<eng::SpriteRenderer>().sprite = e.assets().sprite("selector");
+        auto& lights = t.Add<SelectorLights>();
+        lights.lightsA = e.assets().sprite("selector_lights_a");
+        lights.lightsB = e.assets().sprite("selector_lights_b");
     });
 }
 

@@ -43,7 +43,9 @@ inline constexpr float kFrameArtCells = 8;
 // marks stand where the scores fall along a bar from startxpos to the third
 // mark (the positions follow from the level's three scores).
 inline constexpr float kBarY = 5.3f;
-inline constexpr float kBarBackDepth = 0.6f, kBarDepth = 0.5f, kMarkDepth = 0.4f;
+// In front of the tiles (depth 0), so the board sliding in at level start
+// passes behind the bar (and the HUD, which draws over the world), not over it.
+inline constexpr float kBarBackDepth = -0.4f, kBarDepth = -0.5f, kMarkDepth = -0.6f;
 inline constexpr float kMarkRaise = 0.3f;  // marks stand a little above the bar
 inline constexpr eng::Color kUnreachedMark{0.5f, 0.5f, 0.5f, 1};  // a mark whose score is not reached yet
 inline constexpr float startxpos = -3.1f;
@@ -109,7 +111,7 @@ inline constexpr float kEndVeilAlpha = 0.85f;
 inline constexpr float kLabelAnchorY = 0.96f;
 inline constexpr eng::Vec2 kLabelPanelSize{250, 92};  // the art's 300 x 110 aspect
 inline constexpr float kLabelSpacing = 262;
-inline constexpr float kCaptionFontSize = 34;
+inline constexpr float kCaptionFontSize = 40;  // 2.9 mm on a 390 x 844 phone
 inline constexpr float kCaptionRaise = 22, kCaptionHeight = 40;  // captions above their panels
 inline constexpr float kLabelPanelY = -(kLabelPanelSize.y * 0.5f + kCaptionRaise + kCaptionHeight * 0.5f);
 // The values show at one size: score and credits as they are; the bet label

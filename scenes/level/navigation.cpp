@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "controls_values.h"
 #include "progression/navigation_buttons.h"
 
 namespace game {
@@ -13,8 +14,8 @@ constexpr eng::Vec3 nextButtonOffset{0, -3.95f, -0.05f};
 constexpr eng::Vec2 nextButtonArea{3, 1.1f};
 constexpr const char* btnsound = "button_click";
 // The way back after a failure: below the failure banner's resting place,
-// in front of the locked board.
-constexpr eng::Vec3 mapButtonPosition{0, -2.3f, -6.7f};
+// in front of the locked board, beside the retry button.
+constexpr eng::Vec3 mapButtonPosition = controls::kMapButtonAt;
 constexpr eng::Vec2 mapButtonArea{2.6f, 1};
 constexpr float popscale = 1;
 }  // namespace nav

@@ -181,5 +181,32 @@ TEST_F(DiceTest, TheDiceFlyRoundTheScreenEdgesAndLandSideBySide) {
     EXPECT_NE(wide[4].x, pts[4].x);
 }
 
+// The two numbers apart: the total beside "ROLL", the award as "+N FREE
+// SPINS" once the marker has landed; both go with the board.
+TEST_F(DiceTest, TheTotalReadsAsTheRollAndTheAwardAsFreeSpins) {
+    auto* roll = e.scene().Find("DiceRollCaption")->Get<eng::TextMesh>();
+    auto* award = e.scene().Find("DiceAwardText")->Get<eng::TextMesh>();
+    auto* total = dice().rolledtotaltext->Get<eng::TextMesh>();
+    for (int t : {8, 4}) {
+        SCOPED_TRACE(t);
+        Open();
+        EXPECT_FALSE(award->visible);
+        const int before = dice().boardmarkeron;
+        RollTotal(t);
+        e.Step(kStep);
+        EXPECT_TRUE(total->visible);
+        EXPECT_EQ(total->text, std::to_string(t));
+        EXPECT_TRUE(roll->visible);
+        EXPECT_EQ(roll->text, "ROLL");
+        const int won = dice().boardmarkeron - before;
+        EXPECT_TRUE(award->visible);
+        EXPECT_EQ(award->text, won > 0 ? "+" + std::to_string(won) + " FREE SPINS" : std::string("NO FREE SPINS"));
+        Close();
+        e.Step(kStep);
+        EXPECT_FALSE(award->visible);
+        EXPECT_FALSE(roll->visible);
+    }
+}
+
 }  // namespace
 }  // namespace bonus_test

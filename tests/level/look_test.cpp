@@ -127,16 +127,28 @@ TEST(LevelLook, HudValuesShowFromTheFirstFrameAtOneSize) {
     L.Step();
     EXPECT_NEAR(shown(t->bet), value, value * 0.1f);
 
-    // In free-spin mode the tracker shows the bet label at 0.3: it still reads
-    // as large as the captions.
+    // In free-spin mode the tracker writes "Free Spins N" into the bet label
+    // at 0.3; the panel shows the count instead, as large as the credits,
+    // under the caption FREE SPINS, and the bet again once they are used.
     auto* caption = L.e.scene().Find("BETCaption")->Get<eng::TextLabel>();
+    auto* count = L.e.scene().Find("FreeSpinsText")->Get<eng::TextLabel>();
+    EXPECT_FALSE(count->visible);
     L.spinner->freespin = true;
     L.g->dicegame->Get<game::FreeSpinBonus>()->boardmarkeron = 4;
     L.Step();
     EXPECT_EQ(t->bet->text, "Free Spins 4");
     EXPECT_FLOAT_EQ(t->bet->gameObject().localScale.y, 0.3f);
-    EXPECT_GE(shown(t->bet), caption->fontSize * 0.75f);
+    EXPECT_FALSE(t->bet->visible);
+    EXPECT_TRUE(count->visible);
+    EXPECT_EQ(count->text, "4");
+    EXPECT_FLOAT_EQ(shown(count), shown(t->credits));
+    EXPECT_EQ(caption->text, "FREE SPINS");
     EXPECT_NE(caption->outline.a, 0);  // gold captions read over the board's gold rim as it slides in
+    L.spinner->freespin = false;
+    L.Step();
+    EXPECT_TRUE(t->bet->visible);
+    EXPECT_FALSE(count->visible);
+    EXPECT_EQ(caption->text, "BET");
 }
 
 }  // namespace

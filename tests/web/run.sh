@@ -45,7 +45,7 @@ done
 [ -n "$url" ] || { cat "$log" >&2; echo "run.sh: the server printed no address" >&2; exit 1; }
 export REELMATCH_WEB_URL=$url
 echo "== browser tests against $url"
-node --test --test-concurrency=1 tests/web/game.test.mjs tests/web/map.test.mjs
+node --test --test-concurrency=1 tests/web/*.test.mjs
 if [ "$measure" = 1 ]; then
   echo "== first visit: bytes and time to the first frame"
   unset REELMATCH_WEB_URL

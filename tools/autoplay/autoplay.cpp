@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "autoplay_parts.h"
 #include "scenes/game.h"
@@ -34,7 +35,19 @@ namespace {
 // quits: the success sequence with its medals takes under five seconds.
 constexpr double kShowEndFor = 6.0;
 
+// The engines the player plays on; an engine leaves the set with the
+// player's state, which its own callbacks keep alive.
+std::multiset<const eng::Engine*>& Played() {
+    static std::multiset<const eng::Engine*> engines;
+    return engines;
+}
+
 struct PlayerState {
+    explicit PlayerState(const eng::Engine& e) : engine(&e) { Played().insert(engine); }
+    ~PlayerState() { Played().erase(Played().find(engine)); }
+    PlayerState(const PlayerState&) = delete;
+    PlayerState& operator=(const PlayerState&) = delete;
+    const eng::Engine* engine;
     double next = 0;
     std::string firstScene;
     double quitAt = -1;
@@ -42,9 +55,11 @@ struct PlayerState {
 
 }  // namespace
 
+bool BuiltInPlayer(const eng::Engine& e) { return Played().count(&e) > 0; }
+
 void InstallAutoplay(eng::Engine& engine, AutoPlayer player) {
     autoplay::Players()[&engine] = player;
-    auto st = std::make_shared<PlayerState>();
+    auto st = std::make_shared<PlayerState>(engine);
     // A run that starts in the level plays that one level: when it ends, the
     // player stays on the result and the run ends a moment later, so the
     // progress record holds that level's result.

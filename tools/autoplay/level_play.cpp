@@ -4,7 +4,7 @@
 
 #include "autoplay_parts.h"
 #include "board/grid_gen.h"
-#include "board/slot_tracker.h"
+#include "board/strip_odds.h"
 #include "reels/spinner.h"
 
 namespace game::autoplay {
@@ -18,37 +18,6 @@ struct Memory {
     bool chose = false;  // a strip was chosen since the last spin
 };
 
-const std::string* Symbol(int r, int c) {
-    const auto& g = GridGen::grid;
-    if (r < 0 || r >= static_cast<int>(g.size()) || c < 0 || c >= static_cast<int>(g[r].size()) || !g[r][c])
-        return nullptr;
-    return &g[r][c]->Get<SlotTracker>()->firstsymbol;
-}
-
-bool Same(int r1, int c1, int r2, int c2) {
-    auto *a = Symbol(r1, c1), *b = Symbol(r2, c2);
-    return a && b && *a == *b;
-}
-
-// How many ways a new symbol in cell (r, c) of the strip [first, first + 2]
-// could complete a run with tiles outside the strip.
-int Chances(int r, int c, int first) {
-    int n = 0;
-    n += Same(r - 1, c, r - 2, c);  // two above
-    n += Same(r + 1, c, r + 2, c);  // two below
-    n += Same(r - 1, c, r + 1, c);  // one each side
-    if (c == first) n += Same(r, c - 1, r, c - 2);
-    if (c == first + 2) n += Same(r, c + 1, r, c + 2);
-    return n;
-}
-
-bool BoardFull() {
-    for (auto& row : GridGen::grid)
-        for (auto* t : row)
-            if (!t || t->IsDestroyed()) return false;
-    return !GridGen::grid.empty();
-}
-
 eng::GameObject* ChooseTile(eng::Engine& e) {
     auto& g = GridGen::grid;
     int rows = static_cast<int>(g.size());
@@ -59,14 +28,8 @@ eng::GameObject* ChooseTile(eng::Engine& e) {
         auto* t = g[e.random().RangeInt(0, rows)][e.random().RangeInt(1, cols - 1)];
         return t && !t->IsDestroyed() ? t : nullptr;
     }
-    std::vector<std::pair<int, int>> best;
-    int bestScore = -1;
-    for (int r = 0; r < rows; ++r)
-        for (int first = 0; first + 2 < cols; ++first) {
-            int score = Chances(r, first, first) + Chances(r, first + 1, first) + Chances(r, first + 2, first);
-            if (score > bestScore) best.clear(), bestScore = score;
-            if (score == bestScore) best.push_back({r, first + 1});
-        }
+    // The strips most likely to make a run (the idle hint scores them the same way).
+    std::vector<std::pair<int, int>> best = BestStrips();
     auto [r, c] = best[static_cast<size_t>(e.random().RangeInt(0, static_cast<int>(best.size())))];
     return g[r][c];
 }

@@ -1,0 +1,31 @@
+#include "selector_lights.h"
+
+#include <cmath>
+
+#include "controls_values.h"
+
+namespace game {
+
+using namespace guide;
+
+void SelectorLights::Start() {
+    auto& o = scene().Create("selector_lights", &gameObject());
+    o.localPosition = {0, 0, kLightsDepth};
+    o.Add<eng::SpriteRenderer>().sprite = lightsA;
+    lights_ = &o;
+    Update();
+}
+
+void SelectorLights::Update() {
+    auto* frame = gameObject().Get<eng::SpriteRenderer>();
+    if (!frame || !lights_) return;
+    const double t = Time();
+    const float breath = 0.5f + 0.5f * static_cast<float>(std::sin(t * 3.14159265 / kGlowSeconds));
+    frame->color.a = kGlowAlphaLow + (1 - kGlowAlphaLow) * breath;
+    if (auto* sr = lights_->Get<eng::SpriteRenderer>()) {
+        sr->visible = frame->visible;
+        sr->sprite = static_cast<long long>(t / kChaseSeconds) % 2 == 0 ? lightsA : lightsB;
+    }
+}
+
+}  // namespace game
