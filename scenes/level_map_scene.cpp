@@ -269,9 +269,7 @@ void BuildLevelMap(eng::Scene& s) {
     controller.levelmarker = &markerTemplate;
     controller.coinsuccesssound = a.clip(map::coinsuccesssound);
     controller.lburst = &burst;
-    controller.levelspots.push_back({map::levelmarker1Position.x, map::levelmarker1Position.y});
-    controller.levelspots.push_back(map::lockedSpot2);
-    for (eng::Vec2 p : map::lockedSpots) controller.levelspots.push_back(p);
+    for (eng::Vec2 p : map::levelSpots) controller.levelspots.push_back(p);
 
     // After the controller: objects start in the order they were made, so a
     // level-2 marker placed as the map starts is among the markers that
