@@ -51,11 +51,12 @@ TEST(MusicRun, OneMusicLoopAtATimeAndTheOneOfTheSceneShown) {
             // takes over from the map's music) in the next one.
             loads = e.sceneLoads();
             won = false;
-            if (e.sceneName() == "casino_level_1") ++levels;
+            if (e.sceneName().rfind("casino_level_", 0) == 0) ++levels;
             continue;
         }
         const std::string& scene = e.sceneName();
-        std::string want = scene != "casino_level_1" ? "music_title" : won ? "music_success" : "music_level";
+        const bool inLevel = scene.rfind("casino_level_", 0) == 0;
+        std::string want = !inLevel ? "music_title" : won ? "music_success" : "music_level";
         std::vector<std::string> music;
         for (auto* c : e.sounds().PlayingLoops())
             if (IsMusic(c->name)) music.push_back(c->name);

@@ -64,13 +64,14 @@ TEST(ParkedScreens, StayOutOfEveryViewUntilTheyShow) {
     const char* bonus[] = {"SpinWheel", "TreasureHunt", "DiceGame"};
     for (const Size& size : sizes) {
         bool won = false, lost = false;
-        for (uint64_t seed = 1; seed <= 12 && !(won && (lost || !size.alsoAFailure)); ++seed) {
+        for (uint64_t seed = 1; seed <= 30 && !(won && (lost || !size.alsoAFailure)); ++seed) {
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " seed " + std::to_string(seed));
             eng::Engine e(eng::EngineOptions{.seed = seed, .width = size.w, .height = size.h});
             e.assets().SetRoot(eng::FindAssetRoot(""));  // the real pictures' sizes
             game::Register(e);
             game::InstallAutoplay(e);
-            e.LoadSceneNow("casino_level_1");
+            // Once it has a win, the last level, whose target is hard to reach, brings a failure sooner.
+            e.LoadSceneNow(won ? "casino_level_12" : "casino_level_1");
             auto* g = e.scene().FindComponent<game::GridGen>();
             ASSERT_FALSE(g->successscreen->Get<eng::SpriteRenderer>()->sprite->missing) << "no pictures";
             std::map<std::string, eng::Vec3> last;
