@@ -15,7 +15,7 @@ eng::Routine GridGen::FillEmpty() {
         playonce = false;
         for (int c = 0; c < sizex; ++c) {
             if (grid[j][c]) continue;
-            int k = Rand().RangeInt(0, 12);
+            int k = DrawKind(Rand(), kindweights);
             eng::Vec3 cell{gridstartx + c, gridstarty - j, 1};
             if (!animated) {
                 MakeTile(k, j, c, cell, false);

@@ -20,6 +20,18 @@ const char* const kMarks[] = {"spin", "treasure", "dice"};
 const char* KindSymbol(int kind) { return kSymbols[(kind / 3) % 4]; }
 const char* KindMark(int kind) { return kMarks[kind % 3]; }
 
+int DrawKind(eng::Random& random, const std::array<int, 12>& weights) {
+    int sum = 0;
+    for (int w : weights) sum += w;
+    if (sum <= 0) return random.RangeInt(0, 12);
+    int x = random.RangeInt(0, sum);
+    for (int k = 0; k < 12; ++k) {
+        x -= weights[static_cast<size_t>(k)];
+        if (x < 0) return k;
+    }
+    return 11;
+}
+
 std::string GridGen::GroupId(int line, int start) { return std::to_string(line) + ":" + std::to_string(start); }
 
 void GridGen::SetSpinButton(bool on) {
@@ -55,8 +67,8 @@ void GridGen::Start() {
     SetSpinButton(false);
 
     eng::Vec3 p = gameObject().position();
-    gridstartx = p.x - 3.5f;
-    gridstarty = p.y + 3.5f;
+    gridstartx = p.x - HalfWidth();
+    gridstarty = p.y + HalfHeight();
     bonusplay = false;
     sizexother = sizex;
     sizeyother = sizey;
@@ -65,7 +77,7 @@ void GridGen::Start() {
 
     for (int r = 0; r < sizey; ++r)
         for (int c = 0; c < sizex; ++c) {
-            int kind = Rand().RangeInt(0, 12);
+            int kind = DrawKind(Rand(), kindweights);
             MakeTile(kind, r, c, {gridstartx + c, gridstarty - r, 1}, false);
         }
 

@@ -1,4 +1,4 @@
-// The board controller: owns the 8 x 8 grid of slot-symbol tiles and every
+// The board controller: owns the grid (sizex by sizey, 7 to 9 each) of slot-symbol tiles and every
 // routine that changes it. Level start fills a hidden random board and runs
 // MatchCheck, which settles it silently, shows it and slides it into place;
 // from then on every spin of the reels starts a turn of match passes,
@@ -6,6 +6,7 @@
 // run. EndGame closes the level when the credits are spent.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     float gridstarty = 0;                   // state: y of row 0
     int sizex = 8;
     int sizey = 8;
+    // How often each of the twelve kinds comes on a new tile (relative weights).
+    std::array<int, 12> kindweights{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     eng::Button* thebutton = nullptr;
     eng::UIImage* thebuttonimage = nullptr;
     const eng::Sprite* activespinimage = nullptr;
@@ -145,6 +148,11 @@ public:
     // and start row (vertical), with a separator so no two groups share one.
     static std::string GroupId(int line, int start);
 
+    // Column 0 stands this far left of the board object, row 0 this far
+    // above it: the board is centred on its object whatever its size.
+    float HalfWidth() const { return (sizex - 1) * 0.5f; }
+    float HalfHeight() const { return (sizey - 1) * 0.5f; }
+
     void SetSpinButton(bool enabled);
     // The look of a locked board once the level has ended: the spin button
     // and the selection frame go, the veil fades in over the board.
@@ -157,5 +165,8 @@ private:
 // The twelve tile kinds: symbol every three kinds, mark by kind modulo 3.
 const char* KindSymbol(int kind);
 const char* KindMark(int kind);
+// A kind drawn by the weights; with equal weights one uniform draw over the
+// twelve kinds, as a board with no weights set makes.
+int DrawKind(eng::Random& random, const std::array<int, 12>& weights);
 
 }  // namespace game

@@ -149,8 +149,8 @@ eng::Routine GridGen::MatchCheck() {
         move->SetEase(eng::Ease::OutBack);
         co_await move;
         eng::Vec3 p = gameObject().position();
-        gridstartx = p.x - 3.5f;
-        gridstarty = p.y + 3.5f;
+        gridstartx = p.x - HalfWidth();
+        gridstarty = p.y + HalfHeight();
         gridstartxother = gridstartx;
         gridstartyother = gridstarty;
         StartRoutine(StartBox());

@@ -19,7 +19,7 @@ int CreditBonus::BoxesInPlay() const {
     return std::clamp(numberboxes, 0, static_cast<int>(theboxes.size()));
 }
 
-int CreditBonus::BoxesDealt() const { return std::min(BoxesInPlay(), kPoolSize); }
+int CreditBonus::BoxesDealt() const { return std::min(BoxesInPlay(), static_cast<int>(pool.size())); }
 
 void CreditBonus::RemapRefs(const eng::CloneMap& m) {
     for (auto*& b : theboxes) m.Fix(b);
@@ -70,7 +70,7 @@ eng::Routine CreditBonus::SetBoxValues() {
     wearereadytoplayagain = false;
     revealpending_ = false;
     SetBackground(true);
-    boxvalues.assign(std::begin(kPool), std::end(kPool));
+    boxvalues = pool;
     // More boxes than prizes: only as many boxes as the pool holds are dealt.
     for (int i = 0; i < BoxesDealt() && !boxvalues.empty(); ++i) {
         int index = Rand().RangeInt(0, static_cast<int>(boxvalues.size()));

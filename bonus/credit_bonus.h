@@ -35,9 +35,8 @@ public:
     // Called by a box when it is picked: the next frame step reveals the rest.
     void NoteClicked() { revealpending_ = true; }
 
-    // The prize pool, in dealing order.
-    static constexpr int kPool[] = {100, 200, 300, 400, 500};
-    static constexpr int kPoolSize = 5;
+    // The prize pool, in dealing order (set in the scene).
+    std::vector<int> pool{100, 200, 300, 400, 500};
 
     // Boxes that take part: `numberboxes`, but never more than the scene has.
     int BoxesInPlay() const;

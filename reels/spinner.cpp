@@ -75,7 +75,7 @@ void Spinner::ButtonClicker() {
         if (!holder) continue;
         eng::GameObject* cell = BoardCell(k);
         for (int i = 0; i < kStripLength[k]; ++i) {
-            int t = Rand().RangeInt(0, 12);
+            int t = DrawKind(Rand(), kindweights);
             auto& tile = scene().Create("reel" + std::to_string(k + 1) + "_" + std::to_string(i), holder);
             auto& sr = tile.Add<eng::SpriteRenderer>();
             sr.sprite = slotassigner.empty() ? nullptr : slotassigner[t % slotassigner.size()];

@@ -5,6 +5,7 @@
 // stop starts the board's match pass.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/engine.h"
@@ -15,6 +16,7 @@ class Spinner : public eng::Behaviour<Spinner> {
 public:
     // Set in the scene unless marked as state.
     std::vector<const eng::Sprite*> slotassigner;  // tile sprites by kind
+    std::array<int, 12> kindweights{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // how often each kind lands
     int speed = 22;                                // world units per second
     eng::Button* thebutton = nullptr;
     eng::UIImage* thebuttonimage = nullptr;

@@ -1,12 +1,21 @@
+#include <cstdio>
+
 #include "game.h"
 #include "scenes.h"
 
 namespace game {
 
 void Register(eng::Engine& e) {
+    // The level files are read once, when the game first starts; a refused
+    // file is reported here and its level is left out (its marker stays locked).
+    if (!Levels().loaded) {
+        SetLevels(LoadLevels(LevelFolder(e.assets().root())));
+        for (const auto& why : Levels().refusals) std::fprintf(stderr, "LEVELS: %s\n", why.c_str());
+    }
     e.RegisterScene(kFirstScene, BuildTitle);
     e.RegisterScene("LevelMap", BuildLevelMap);
-    e.RegisterScene("casino_level_1", BuildLevel);
+    for (const auto& [n, level] : Levels().levels)
+        e.RegisterScene(LevelSceneName(n), [level](eng::Scene& s) { BuildLevel(s, level); });
     RegisterTemplates(e);
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "progression/level_data.h"
 
 namespace game {
 
 void BuildTitle(eng::Scene& s);
 void BuildLevelMap(eng::Scene& s);
-void BuildLevel(eng::Scene& s);
+// A level scene from its data ("casino_level_N" for level N).
+void BuildLevel(eng::Scene& s, const LevelData& level);
 // Resource templates looked up by name ("selector").
 void RegisterTemplates(eng::Engine& e);
 

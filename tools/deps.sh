@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgles2-mesa-dev libegl-dev libgl1-mesa-dri libopenal-dev
-  libstb-dev libsqlite3-dev
+  libstb-dev libsqlite3-dev libtomlplusplus-dev
 )
 TEST_PACKAGES=(
   xvfb xauth imagemagick

@@ -27,8 +27,9 @@ namespace {
 // Prize wheel.
 constexpr eng::Vec3 kWheelAt{0, 0.6f, -8};
 constexpr float kFaceSize = 6.4f;              // wheel_face, world units
-constexpr int kSegments = 8;
-constexpr int kWheelvalue[kSegments] = {2, 3, 2, 5, 2, 3, 2, 10};  // segment 0 at the top, then clockwise
+constexpr int kSegments = kWheelSegments;
+// The segments' multipliers, the chests' prizes and the dice board's free
+// spins are the level's (progression/level_data.h).
 constexpr float kSegmentRadius = 3.0f;          // the wedges reach just inside the rim
 constexpr int kSegmentArcPoints = 3;            // points along each wedge's rim arc
 constexpr eng::Vec2 kPointerAreaAt{0, 2.65f};   // on the root, at the top of the face, inside the wedges
@@ -82,7 +83,6 @@ constexpr float kOpenSeconds = 0.35f;   // chest_open_0..3
 constexpr float kCloseSeconds = 0.3f;   // the same frames back to chest_closed
 
 // Dice board (the game places the board, veil, marker and button itself).
-constexpr int kMyboardvalue[FreeSpinBonus::kSpaces] = {1, 2, 1, 3, 2, 5, 1, 2, 3};  // spaces 1..9
 constexpr float kSpaceRadius = 0.45f;   // octagon round each space's point
 constexpr float kMarkerRadius = 0.2f;
 constexpr float kRollButtonRadius = 0.6f;
@@ -161,7 +161,8 @@ int WheelSegmentUnderPointer(float faceRotation) {
     return static_cast<int>(fromTop / 45.f) % kSegments;
 }
 
-BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera) {
+BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera,
+                               const LevelData& level) {
     auto& assets = s.engine().assets();
     BonusObjects b;
 
@@ -195,7 +196,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         auto& area = seg.Add<eng::PolygonArea>();
         area.points = WheelSegmentOutline(i, kSegmentRadius);
         area.enabled = false;
-        seg.Add<WheelValue>().wheelvalue = kWheelvalue[i];
+        seg.Add<WheelValue>().wheelvalue = level.wheel[static_cast<size_t>(i)];
     }
 
     auto& pointer = Child(s, "WheelPointer", wheel, kPointerSpriteAt);
@@ -247,6 +248,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     huntBlocker.enabled = false;
     credit.huntbackground = &huntBack;
     credit.numberboxes = kNumberboxes;
+    credit.pool.assign(level.chests.begin(), level.chests.end());
 
     for (int i = 0; i < kNumberboxes; ++i) {
         auto& box = Child(s, "TreasureBox" + std::to_string(i + 1), hunt, kBoxAt[i]);
@@ -295,7 +297,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
             area.points.push_back({kSpaceRadius * std::cos(a), kSpaceRadius * std::sin(a)});
         }
         area.enabled = false;
-        space.Add<BoardValue>().myboardvalue = kMyboardvalue[k];
+        space.Add<BoardValue>().myboardvalue = level.dice[static_cast<size_t>(k)];
     }
 
     auto& marker = Child(s, "diceboardmrkr", dice, FreeSpinBonus::kSpacePoints[0]);

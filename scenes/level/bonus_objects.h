@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "progression/level_data.h"
 
 namespace game {
 
@@ -17,8 +18,10 @@ struct BonusObjects {
 };
 
 // Builds the three games in the level scene. `board` carries GridGen, `reels`
-// carries Spinner; `camera` is the main camera object.
-BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera);
+// carries Spinner; `camera` is the main camera object; `level` gives the
+// wheel's multipliers, the chests' prizes and the dice board's spaces.
+BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels, eng::GameObject& camera,
+                               const LevelData& level = {});
 
 // The wheel's layout: the outline of segment i (0 at the top, then
 // clockwise) in the face's frame, and the segment under the pointer when the

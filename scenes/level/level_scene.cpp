@@ -1,7 +1,8 @@
-// The level scene "casino_level_1": the board, the reel set, the coin
+// A level scene "casino_level_N": the board, the reel set, the coin
 // collector with the score tracker, labels, progress bar, spin button,
 // objective panel, banners, success screen, the effect templates and the
-// bonus games. Every tuning value is in level_values.h.
+// bonus games. The level's own values come from its file (LevelData); the
+// values every level shares are in level_values.h.
 #include <sstream>
 
 #include "../scenes.h"
@@ -102,30 +103,34 @@ eng::GameObject& PraiseTemplate(eng::Scene& s, const std::string& name, const st
 
 }  // namespace
 
-void BuildLevel(eng::Scene& s) {
+void BuildLevel(eng::Scene& s, const LevelData& L) {
     auto& a = s.engine().assets();
 
     auto& cam = Make(s, "Main Camera", kCameraPosition);
     auto& camera = cam.Add<eng::Camera>();
     camera.orthographicSize = orthographicSize;
-    camera.fitWidth = fitWidth;
+    camera.fitWidth = static_cast<float>(L.sizex) + fitMargin;
     camera.background = kDark;
 
-    Sprite(Make(s, "Background", {0, 0, kBackgroundDepth}), "level_background");
+    Sprite(Make(s, "Background", {0, 0, kBackgroundDepth}), L.background).color = L.backgroundtint;
 
     // The board.
     auto& board = Make(s, "Board", kBoardStart);
     auto& g = board.Add<GridGen>();
-    g.levelnumber = levelnumber;
-    g.sizex = sizex;
-    g.sizey = sizey;
+    g.levelnumber = L.number;
+    g.sizex = L.sizex;
+    g.sizey = L.sizey;
+    g.kindweights = L.KindWeights();
     for (auto* name : kTileSprites) g.slots.push_back(a.sprite(name));
-    auto& music = Source(board, "music_level", kMusicVolume);
+    auto& music = Source(board, L.music, kMusicVolume);
     music.loop = true;
     music.playOnAwake = true;
-    Sprite(Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board), "board_frame");
+    auto& frame = Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board);
+    frame.localScale = {L.sizex / kFrameArtCells, L.sizey / kFrameArtCells, 1};
+    Sprite(frame, "board_frame");
     g.tilematerial.clipTo = &board;
-    g.tilematerial.clipSize = kBoardWindow;
+    g.tilematerial.clipSize = {static_cast<float>(L.sizex), static_cast<float>(L.sizey)};
+    const float bottomRow = -g.HalfHeight();
 
     // Sounds of the board.
     auto& sounds = Make(s, "LevelSounds", {0, 0, 0});
@@ -157,10 +162,11 @@ void BuildLevel(eng::Scene& s) {
     g.successmusic->loop = true;
 
     // The reel set.
-    auto& reels = Make(s, "Reels", kReelsStart);
+    auto& reels = Make(s, "Reels", {0, bottomRow, 0});
     auto& sp = reels.Add<Spinner>();
     for (auto* name : kTileSprites) sp.slotassigner.push_back(a.sprite(name));
     sp.speed = speed;
+    sp.kindweights = g.kindweights;
     sp.reel1 = &Make(s, "reel1", {-1, 0, 0}, &reels);
     sp.reel2 = &Make(s, "reel2", {-1, 0, 0}, &reels);
     sp.reel3 = &Make(s, "reel3", {-1, 0, 0}, &reels);
@@ -178,18 +184,22 @@ void BuildLevel(eng::Scene& s) {
     g.reels = &reels;
 
     // The coin collector with the score tracker.
-    auto& collector = Make(s, "CoinCollector", kCollectorPosition);
+    auto& collector = Make(s, "CoinCollector", {0, bottomRow - kCollectorBelowBoard, 0});
     Sprite(Make(s, "CoinCollectorArt", kCollectorArtOffset, &collector), "coin_collector");
-    collector.Add<eng::BoxArea>().size = kCollectorArea;
+    collector.Add<eng::BoxArea>().size = {static_cast<float>(L.sizex) + fitMargin, kCollectorAreaHeight};
     auto& st = collector.Add<ScoreTracker>();
-    st.startingcredits = startingcredits;
-    st.startingbet = startingbet;
-    st.targetscore = targetscore;
-    st.secondscore = secondscore;
-    st.thirdscore = thirdscore;
-    st.targpercscale = targpercscale;
-    st.secondpercscale = secondpercscale;
-    st.thirdpercscale = thirdpercscale;
+    // The marks stand where the scores fall along the bar.
+    const float thirdachievementpos = startxpos + kBarLength;
+    const float secondachievementpos = startxpos + kBarLength * (L.secondscore / L.thirdscore);
+    const float hundpercxpos = startxpos + kBarLength * (L.targetscore / L.thirdscore);
+    st.startingcredits = L.startingcredits;
+    st.startingbet = L.startingbet;
+    st.targetscore = L.targetscore;
+    st.secondscore = L.secondscore;
+    st.thirdscore = L.thirdscore;
+    st.targpercscale = hundpercxpos - startxpos;
+    st.secondpercscale = secondachievementpos - startxpos;
+    st.thirdpercscale = thirdachievementpos - startxpos;
     st.startxpos = startxpos;
     st.hundpercxpos = hundpercxpos;
     st.secondachievementpos = secondachievementpos;
@@ -227,8 +237,8 @@ void BuildLevel(eng::Scene& s) {
     // frame has them too.
     const char* names[4] = {"SCORE", "CREDITS", "BET", "TARGET"};
     const char* captions[4] = {"SCORE", "CREDITS", "BET", "GOAL"};  // the target value says TARGET itself
-    const std::string firstValues[4] = {"0", std::to_string(startingcredits), std::to_string(startingbet),
-                                        "Target: " + Number(targetscore)};
+    const std::string firstValues[4] = {"0", std::to_string(L.startingcredits), std::to_string(L.startingbet),
+                                        "Target: " + Number(L.targetscore)};
     const float valueSizes[4] = {kLabelFontSize, kLabelFontSize, kBetFontSize, kTargetFontSize};
     eng::TextLabel* values[4];
     for (int i = 0; i < 4; ++i) {
@@ -308,12 +318,12 @@ void BuildLevel(eng::Scene& s) {
     auto& objective = Make(s, "ObjectivePanel", {0, 15, 0});
     Sprite(objective, "objective_panel");
     auto& otext = Make(s, "ObjectiveText", kObjectiveTextOffset, &objective).Add<eng::TextMesh>();
-    otext.text = "Score " + Number(targetscore) + " to pass\n" + std::to_string(startingcredits) + " credits, " +
-                 std::to_string(startingbet) + " a spin";
+    otext.text = "Score " + Number(L.targetscore) + " to pass\n" + std::to_string(L.startingcredits) + " credits, " +
+                 std::to_string(L.startingbet) + " a spin";
     otext.size = kObjectiveTextSize;
     otext.color = kCream;
     auto& title = Make(s, "ObjectiveTitle", kObjectiveTitleOffset, &objective).Add<eng::TextMesh>();
-    title.text = "Level " + std::to_string(levelnumber);
+    title.text = "Level " + std::to_string(L.number);
     title.size = kObjectiveTitleSize;
     title.color = kGold;
     title.outline = kDark;
@@ -352,7 +362,7 @@ void BuildLevel(eng::Scene& s) {
     g.gold = medal[2];
 
     // The bonus games and the ways out of the level.
-    BonusObjects bonus = BuildBonusObjects(s, board, reels, cam);
+    BonusObjects bonus = BuildBonusObjects(s, board, reels, cam, L);
     g.spinwheel = bonus.spinwheel;
     g.spinwheelbackground = bonus.spinwheelbackground;
     g.theactualspinwheel = bonus.theactualspinwheel;

@@ -1,5 +1,5 @@
-// Every tuning value of the level scene "casino_level_1", named after the
-// component field it sets. Positions are world units (y up) unless marked UI
+// The tuning values that every level scene ("casino_level_N") shares, named
+// after the component field they set. Positions are world units (y up) unless marked UI
 // (reference pixels of a 1080 x 1920 screen).
 #pragma once
 
@@ -7,61 +7,47 @@
 
 namespace game::level {
 
-// Camera: a portrait phone sees about 9 x 16 units; the 8 x 8 board fills the width.
+// The level's own tuning (target and medal scores, credits and bet, the
+// board's size, the tiles' weights, the bonus games' values, music and
+// background) comes from its file under levels/ (progression/level_data.h);
+// what stays here is the same for every level.
+
+// Camera: a portrait phone sees about 9 x 16 units; the board (7 to 9
+// columns) and a margin of fitMargin fill the width.
 inline constexpr eng::Vec3 kCameraPosition{0, 0, -20};
 inline constexpr float orthographicSize = 8;
-inline constexpr float fitWidth = 9.4f;
+inline constexpr float fitMargin = 1.4f;
 
 // GridGen.
-inline constexpr int levelnumber = 1;
-inline constexpr int sizex = 8;
-inline constexpr int sizey = 8;
 inline constexpr eng::Vec3 kBoardStart{0, 12, 0};  // slides to (0, 0, 0) once settled
 inline constexpr float kBoardFrameDepth = 2;
 inline constexpr float kBackgroundDepth = 10;
+// The frame's art is drawn for 8 x 8 cells; other boards scale it.
+inline constexpr float kFrameArtCells = 8;
 // The tiles draw through a window of the board's cells (the frame's dark
-// panel, -4..4 around the board): refilled tiles that start above the board
-// appear only as they enter it.
-inline constexpr eng::Vec2 kBoardWindow{8, 8};
-
-// ScoreTracker: credits, bet and the three thresholds. Four paid spins (plus
-// any free spins the dice board awards): over 60 seeds the built-in player
-// passed 27 levels (10 bronze, 9 silver, 8 gold), each level about 35 s of
-// play (tests/level/level_balance_test.cpp measures it). With the target
-// fixed at 1000 a longer level would be won almost every time: at 15 spins
-// (about two minutes) it won 60 of 60.
-inline constexpr int startingcredits = 100;
-inline constexpr int startingbet = 25;
-inline constexpr float targetscore = 1000;
-inline constexpr float secondscore = 1800;
-inline constexpr float thirdscore = 3500;
+// panel around the board): refilled tiles that start above the board appear
+// only as they enter it.
 
 // The progress bar: a fill piece 1 unit long that grows to the marks; the
-// marks stand where the scores fall along a bar from startxpos to the third mark.
+// marks stand where the scores fall along a bar from startxpos to the third
+// mark (the positions follow from the level's three scores).
 inline constexpr float kBarY = 5.3f;
 inline constexpr float kBarBackDepth = 0.6f, kBarDepth = 0.5f, kMarkDepth = 0.4f;
 inline constexpr float kMarkRaise = 0.3f;  // marks stand a little above the bar
 inline constexpr eng::Color kUnreachedMark{0.5f, 0.5f, 0.5f, 1};  // a mark whose score is not reached yet
 inline constexpr float startxpos = -3.1f;
 inline constexpr float kBarLength = 6.2f;  // start to third mark
-inline constexpr float thirdachievementpos = startxpos + kBarLength;
-inline constexpr float secondachievementpos = startxpos + kBarLength * (secondscore / thirdscore);
-inline constexpr float hundpercxpos = startxpos + kBarLength * (targetscore / thirdscore);
-inline constexpr float targpercscale = hundpercxpos - startxpos;
-inline constexpr float secondpercscale = secondachievementpos - startxpos;
-inline constexpr float thirdpercscale = thirdachievementpos - startxpos;
 
 // The reel set waits at the bottom row's centre until a strip is chosen.
-inline constexpr eng::Vec3 kReelsStart{0, -3.5f, 0};
 
 // Spinner: 44 units of the third strip in about two seconds.
 inline constexpr int speed = 22;
 inline constexpr eng::Vec2 kReelWindow{3, 1};  // the "Masker" clip around the reel set
 
 // The coin collector: wide enough for every coin (they land within
-// |x| <= 2.5 and sink 10 units from y = 0).
-inline constexpr eng::Vec3 kCollectorPosition{0, -5.2f, 0};
-inline constexpr eng::Vec2 kCollectorArea{9.4f, 1.1f};
+// |x| <= 2.5 and sink 10 units from y = 0), under the board's bottom edge.
+inline constexpr float kCollectorBelowBoard = 1.7f;  // below the bottom row's centre
+inline constexpr float kCollectorAreaHeight = 1.1f;
 // Its tray is drawn raised and behind the board frame, whose bottom rim hides
 // most of the tray's dark slot: the coins drop out of the board into the tray.
 inline constexpr eng::Vec3 kCollectorArtOffset{0, 0.5f, 2.5f};
