@@ -1,5 +1,9 @@
 #include "level_select.h"
 
+#include <sstream>
+
+#include "level_data.h"
+
 namespace game {
 
 namespace {
@@ -30,6 +34,25 @@ void Show(eng::Scene& s, const char* name) {
         if (auto* sr = o->Get<eng::SpriteRenderer>()) sr->visible = true;
 }
 
+std::string Number(float v) {
+    std::ostringstream t;
+    t.precision(7);
+    t << v;
+    return t.str();
+}
+
+// The level number of a marker named "levelmarker" + n, or 0.
+int MarkerLevel(const std::string& name) {
+    constexpr std::string_view prefix = "levelmarker";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    int n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > kLevelCount) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n >= 1 && n <= kLevelCount ? n : 0;
+}
+
 float LengthOf(const eng::AudioClip* c) { return c ? c->length : 0.f; }
 
 void PlayOnce(eng::AudioSource* src, const eng::AudioClip* clip) {
@@ -55,27 +78,28 @@ void LevelSelect::OnPressed() { StartRoutine(MarkerTap()); }
 eng::Routine LevelSelect::MarkerTap() {
     const std::string& name = gameObject().name;
     Log(name);
-    if (name == "levelmarker1")
-        co_await StartRoutine(OpenPanel("Level 1", "1000", true));
-    else if (name == "levelmarker2")
-        co_await StartRoutine(OpenPanel("Level 2", "2000", false));
+    // Level 2's panel shows no medal, whatever is stored.
+    if (const int n = MarkerLevel(name); n && Levels().Find(n)) co_await StartRoutine(OpenPanel(n, n != 2));
     co_await eng::NextFrame();
 }
 
-eng::Routine LevelSelect::OpenPanel(const std::string& levelText, const std::string& targetText, bool level1Medals) {
+eng::Routine LevelSelect::OpenPanel(int n, bool medals) {
     if (!leveldesc) co_return;
+    const LevelData* level = Levels().Find(n);
     EnableAreas(selectors, false);
     auto& panel = scene().Instantiate(*leveldesc, kPanelAbove);
     auto keep = panel.weak();
-    SetChildText(panel, "LevelText", levelText);
-    SetChildText(panel, "TargetScoreText", targetText);
+    SetChildText(panel, "LevelText", "Level " + std::to_string(n));
+    SetChildText(panel, "TargetScoreText", level ? Number(level->targetscore) : "");
+    if (auto* play = panel.GetInChildren<PlayLevel>(true)) play->level = n;
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (keep.expired()) co_return;
     panel.SetActive(true);
     eng::Store& p = Prefs();
-    if (level1Medals && p.HasKey("Coins_Level_1")) {
-        const std::string medal = p.GetString("Coins_Level_1");
+    const std::string medalKey = "Coins_Level_" + std::to_string(n);
+    if (medals && p.HasKey(medalKey)) {
+        const std::string medal = p.GetString(medalKey);
         if (medal == "Bronze") {
             Show(scene(), "leveldescbronze");
         } else if (medal == "Silver") {
@@ -129,7 +153,7 @@ void PlayLevel::OnPressed() { StartRoutine(Play()); }
 eng::Routine PlayLevel::Play() {
     PlayOnce(sounds, selection);
     co_await eng::Seconds(LengthOf(selection));
-    engine().LoadScene("casino_level_1");
+    engine().LoadScene(LevelSceneName(level));
 }
 
 }  // namespace game

@@ -30,7 +30,8 @@ public:
 
 private:
     eng::Routine MarkerTap();
-    eng::Routine OpenPanel(const std::string& levelText, const std::string& targetText, bool level1Medals);
+    // The panel of level n, with the medal won there unless `medals` is off.
+    eng::Routine OpenPanel(int n, bool medals);
 
     SelectorList selectors;
 };
@@ -57,6 +58,7 @@ class PlayLevel : public eng::Behaviour<PlayLevel> {
 public:
     eng::AudioSource* sounds = nullptr;
     const eng::AudioClip* selection = nullptr;
+    int level = 1;  // the level the button starts, set as its panel opens
 
     void Start() override;
     void OnPressed() override;

@@ -228,13 +228,21 @@ void BuildLevelMap(eng::Scene& s) {
     controller.levelmarker = &markerTemplate;
     controller.coinsuccesssound = a.clip(map::coinsuccesssound);
     controller.lburst = &burst;
+    controller.levelspots.push_back({map::levelmarker1Position.x, map::levelmarker1Position.y});
+    controller.levelspots.push_back(map::lockedSpot2);
+    for (eng::Vec2 p : map::lockedSpots) controller.levelspots.push_back(p);
 
     // After the controller: objects start in the order they were made, so a
     // level-2 marker placed as the map starts is among the markers that
     // level 1's tap locks while its panel is open.
-    auto& marker1 = s.Create("levelmarker1");
-    marker1.localPosition = map::levelmarker1Position;
-    MakeMarker(s, marker1, panel, "1", false);
+    // A level 1 whose file was refused shows locked like the others.
+    if (Levels().Find(1)) {
+        auto& marker1 = s.Create("levelmarker1");
+        marker1.localPosition = map::levelmarker1Position;
+        MakeMarker(s, marker1, panel, "1", false);
+    } else {
+        lockedSpot({map::levelmarker1Position.x, map::levelmarker1Position.y}, 1);
+    }
 
     s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
 }

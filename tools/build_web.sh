@@ -69,11 +69,11 @@ else
   mv "$stage/assets" "$first/assets"
   mkdir -p "$stage/assets"
 fi
-pack() {  # name dir
-  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/assets" \
+pack() {  # name dir [more packager arguments]
+  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/assets" "${@:3}" \
     --js-output="$out/$1.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
 }
-pack reelmatch "$first/assets"
+pack reelmatch "$first/assets" --preload "levels@/levels"  # the level files are read as the game starts
 pack reelmatch-more "$stage/assets"
 
 cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"

@@ -1,5 +1,6 @@
 // The map start by progress record, the unlock of level 2 with its medal
 // coins and sounds, and the highlight's pulse.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -13,7 +14,8 @@ using map_test::MapFixture;
 using map_test::Near;
 using map_test::Record;
 
-enum class Player { Level1, Level2Copy, SceneSpot, Gone };
+// OpenCopy: a copy of the player marker on the newest open level (3 and on).
+enum class Player { Level1, Level2Copy, SceneSpot, Gone, OpenCopy };
 
 struct StartCase {
     const char* label;
@@ -38,13 +40,18 @@ const StartCase kStartCases[] = {
      "False", {}},
     {"later visit", {"False", 2, "False", "Silver", {}}, Player::Level2Copy, false, 1, 1, 0,
      "False", {}},
-    {"completed level 3", {"True", 4, {}, {}, {{"unlocked_level_anim_4", "True"}}}, Player::SceneSpot, false, 0, 0,
+    // From level 3 on, the map opens every level up to "unlocked_level": the
+    // markers, the highlight and the player marker on the newest, after the
+    // unlock sequence when its flag is raised.
+    {"completed level 3", {"True", 4, {}, {}, {{"unlocked_level_anim_4", "True"}}}, Player::OpenCopy, false, 1, 2,
      0, "False", {{"unlocked_level_anim_4", "False"}}},
     {"completed level 2, flag shown", {"True", 3, "False", {}, {{"unlocked_level_anim_3", "False"}}},
-     Player::SceneSpot, false, 0, 0, 0, "False", {{"unlocked_level_anim_3", "False"}}},
-    {"beyond the flags that are cleared", {"True", 12, {}, {}, {{"unlocked_level_anim_12", "True"}}},
-     Player::SceneSpot, false, 0, 0, 0, "False", {{"unlocked_level_anim_12", "True"}}},
-    {"later visit, level 3 open", {"False", 3, {}, {}, {}}, Player::Gone, false, 0, 0, 0, "False", {}},
+     Player::OpenCopy, false, 1, 1, 0, "False", {{"unlocked_level_anim_3", "False"}}},
+    {"unlock of the last level", {"True", 12, {}, {}, {{"unlocked_level_anim_12", "True"}}}, Player::OpenCopy,
+     false, 1, 2, 0, "False", {{"unlocked_level_anim_12", "False"}}},
+    {"all twelve completed", {"True", 13, {}, {}, {{"unlocked_level_anim_13", "True"}}}, Player::OpenCopy, false, 1,
+     1, 0, "False", {{"unlocked_level_anim_13", "True"}}},
+    {"later visit, level 3 open", {"False", 3, {}, {}, {}}, Player::OpenCopy, false, 1, 1, 0, "False", {}},
     {"flag seen but never shown", {"False", 2, "True", {}, {}}, Player::Gone, false, 0, 0, 0, "False",
      {{"unlocked_level_anim_2", "True"}}},
 };
@@ -80,6 +87,20 @@ TEST_P(MapStart, ShowsWhatTheRecordAsksFor) {
             EXPECT_EQ(player, nullptr);
             EXPECT_EQ(copy, nullptr);
             break;
+        case Player::OpenCopy: {
+            const int open = std::min(*c.record.unlocked, 12);
+            auto* controller = f.e.scene().FindComponent<LevelController>();
+            EXPECT_EQ(player, nullptr);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_TRUE(Near(copy->position(), controller->PlayerOn(open))) << eng::ToString(copy->position());
+            EXPECT_EQ(f.Count("playermarker(Clone)"), 1);
+            for (int n = 2; n <= open; ++n) {
+                EXPECT_EQ(f.Count("levelmarker" + std::to_string(n)), 1) << n;
+                EXPECT_EQ(f.Count("lockedspot" + std::to_string(n)), 0) << n;
+            }
+            for (int n = open + 1; n <= 12; ++n) EXPECT_EQ(f.Count("lockedspot" + std::to_string(n)), 1) << n;
+            break;
+        }
     }
     EXPECT_EQ(f.Find("levelhighlighter") != nullptr, c.sceneHighlight);
     EXPECT_EQ(f.Count("levelmarker2"), c.level2Markers);

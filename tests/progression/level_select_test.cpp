@@ -151,6 +151,7 @@ TEST_F(PanelTest, CloseSendsThePanelAwayAndTheMarkersTakeTapsAgain) {
 struct PlayCase {
     Record record;
     const char* marker;
+    const char* scene;  // the level scene its play button loads
 };
 
 class PanelPlay : public PanelTest, public ::testing::WithParamInterface<PlayCase> {};
@@ -168,12 +169,14 @@ TEST_P(PanelPlay, PlayLoadsTheLevelAfterItsClick) {
         ASSERT_LT(f.e.time() - tapped, click + 0.1);
         f.Steps(1);
     }
-    EXPECT_EQ(f.e.sceneName(), "casino_level_1");
+    EXPECT_EQ(f.e.sceneName(), GetParam().scene);
     EXPECT_GE(f.e.time() - tapped, click - 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, PanelPlay,
-                         ::testing::Values(PlayCase{{}, "levelmarker1"}, PlayCase{{"False", 2, "False", {}, {}}, "levelmarker2"}),
+                         ::testing::Values(PlayCase{{}, "levelmarker1", "casino_level_1"},
+                                           PlayCase{{"False", 2, "False", {}, {}}, "levelmarker2", "casino_level_2"},
+                                           PlayCase{{"False", 7, {}, {}, {}}, "levelmarker7", "casino_level_7"}),
                          [](const auto& info) { return std::string(info.param.marker); });
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(AutoplayNav, FromTheTitleThroughTheMapIntoTheLevel) {
 TEST_F(AutoplayNav, AfterAnUnlockItWaitsForTheNewMarkerAndPlaysIt) {
     f.Write({"True", 2, "True", "Silver", {}});
     f.Load();
-    const double took = Until("casino_level_1", 15);
-    ASSERT_EQ(f.e.sceneName(), "casino_level_1");
+    const double took = Until("casino_level_2", 15);
+    ASSERT_EQ(f.e.sceneName(), "casino_level_2");
     // Coins (0.6 s) and the walk (2 s) come before the marker it taps.
     EXPECT_GT(took, 2.6);
     EXPECT_TRUE(f.e.log().Contains("levelmarker2"));

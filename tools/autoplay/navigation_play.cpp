@@ -1,7 +1,9 @@
 // The built-in player between levels: the title's play button, a level
 // marker and its panel's play button on the map, the success screen's next
 // button and, after a failure, the way back to the map.
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "autoplay_parts.h"
@@ -75,12 +77,13 @@ bool Map(eng::Engine& e, Memory& m) {
         TapWorld(e, play->gameObject());
         return true;
     }
-    eng::GameObject* marker = s.Find("levelmarker2");
-    if (!marker) {
-        // A freshly unlocked level 2 is still walking on: let it arrive.
-        if (e.store().GetInt("unlocked_level") == 2 && e.time() - m.sceneSince < kUnlockWait) return false;
-        marker = s.Find("levelmarker1");
-    }
+    if (!Active<LevelSelect>(e)) return false;
+    // The newest open level; a freshly unlocked one may still be walking on:
+    // let it arrive, else play the newest marker the map shows.
+    const int open = std::clamp(e.store().GetInt("unlocked_level"), 1, 12);
+    eng::GameObject* marker = s.Find("levelmarker" + std::to_string(open));
+    if (!marker && open >= 2 && e.time() - m.sceneSince < kUnlockWait) return false;
+    for (int n = open - 1; !marker && n >= 1; --n) marker = s.Find("levelmarker" + std::to_string(n));
     if (!marker || Playing(sounds)) return false;
     auto* area = marker->Get<eng::BoxArea>();
     if (!area || !area->enabled) return false;  // a panel is on its way
