@@ -14,8 +14,10 @@ void Register(eng::Engine& e) {
     }
     e.RegisterScene(kFirstScene, BuildTitle);
     e.RegisterScene("LevelMap", BuildLevelMap);
-    for (const auto& [n, level] : Levels().levels)
-        e.RegisterScene(LevelSceneName(n), [level](eng::Scene& s) { BuildLevel(s, level); });
+    for (const auto& entry : Levels().levels) {
+        LevelData level = entry.second;
+        e.RegisterScene(LevelSceneName(entry.first), [level](eng::Scene& s) { BuildLevel(s, level); });
+    }
     RegisterTemplates(e);
 }
 

@@ -25,8 +25,9 @@ export NODE_PATH=/usr/share/nodejs
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 mkdir -p "$out/cmake" "$out/include"
-# Only stb from /usr/include: the rest of it is the native system's.
+# Only stb and toml++ from /usr/include: the rest of it is the native system's.
 ln -sfn /usr/include/stb "$out/include/stb"
+ln -sfn /usr/include/toml++ "$out/include/toml++"
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
