@@ -11,6 +11,9 @@ inline constexpr const char* kFirstScene = "Title";
 void Register(eng::Engine& e);
 
 // The built-in player: drives the game through the same input a person gives.
-void InstallAutoplay(eng::Engine& e);
+// `Random` taps a random strip instead of the most promising one (the
+// balancing simulator's yardstick for how much skill matters).
+enum class AutoPlayer { Best, Random };
+void InstallAutoplay(eng::Engine& e, AutoPlayer player = AutoPlayer::Best);
 
 }  // namespace game

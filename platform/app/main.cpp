@@ -8,6 +8,7 @@
 #endif
 
 #include "app.h"
+#include "balance.h"
 #include "engine/engine.h"
 #include "game.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         for (auto& [k, v] : store->Dump()) std::printf("%s = %s\n", k.c_str(), v.c_str());
         return 0;
     }
+
+    if (o.balance) return app::RunBalance(o, eng::FindAssetRoot(argv[0]));
 
     eng::EngineOptions eo;
     eo.seed = o.seedGiven ? o.seed

@@ -19,6 +19,12 @@ const char* Usage() {
            "  --log              write the game's log lines to standard output\n"
            "  --size WxH         window size in pixels (default 540x960)\n"
            "  --screenshot PATH  save the last frame as a PNG when the run ends\n"
+           "  --balance          play levels with the built-in player and print a table per level:\n"
+           "    --levels A-B       which levels (default 1-12; or one number)\n"
+           "    --runs N           runs of each level (default 100), seeds 1..N (or from --seed)\n"
+           "    --jobs J           processes in parallel (default: one per core, at most 6)\n"
+           "    --player P         best (the built-in player) or random (taps a random strip)\n"
+           "    --csv              print only the table, as CSV\n"
            "  --help             this text\n";
 }
 
@@ -41,6 +47,41 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.dumpStore = true;
         } else if (a == "--log") {
             o.log = true;
+        } else if (a == "--balance") {
+            o.balance = true;
+        } else if (a == "--csv") {
+            o.csv = true;
+        } else if (a == "--levels") {
+            const char* v = value("--levels");
+            if (!v) return std::nullopt;
+            int from = 0, to = 0;
+            char dash = 0, extra = 0;
+            int got = std::sscanf(v, "%d%c%d%c", &from, &dash, &to, &extra);
+            if (got == 1) to = from;
+            if (!((got == 1) || (got == 3 && dash == '-')) || from < 1 || to < from || to > 12) {
+                error = "--levels needs a level or a range within 1-12, such as 3 or 1-12, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.levelsFrom = from;
+            o.levelsTo = to;
+        } else if (a == "--runs" || a == "--jobs") {
+            const char* v = value(a == "--runs" ? "--runs" : "--jobs");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (!end || *end || !*v || n < 1 || n > 1000000) {
+                error = std::string(a) + " needs a whole number from 1, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            (a == "--runs" ? o.runs : o.jobs) = static_cast<int>(n);
+        } else if (a == "--player") {
+            const char* v = value("--player");
+            if (!v) return std::nullopt;
+            if (std::string_view(v) != "best" && std::string_view(v) != "random") {
+                error = "--player needs best or random, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.player = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

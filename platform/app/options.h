@@ -20,6 +20,14 @@ struct Options {
     int width = 540, height = 960;
     std::string screenshot;
     bool help = false;
+    // The balancing simulator (--balance): which levels, how many runs of
+    // each, on how many processes, with which player, as CSV or a table.
+    bool balance = false;
+    int levelsFrom = 1, levelsTo = 12;
+    int runs = 100;
+    int jobs = 0;  // 0: one per core, at most 6
+    std::string player = "best";
+    bool csv = false;
 };
 
 // Parses argv. On a wrong flag or value returns nullopt and fills `error`.

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "autoplay_parts.h"
 #include "scenes/game.h"
 
@@ -11,6 +13,18 @@ void TapUi(eng::Engine& e, const eng::GameObject& o) {
 }
 
 void TapWorld(eng::Engine& e, const eng::GameObject& o) { e.TapWorld(o.position()); }
+
+namespace {
+std::map<const eng::Engine*, AutoPlayer>& Players() {
+    static std::map<const eng::Engine*, AutoPlayer> players;
+    return players;
+}
+}  // namespace
+
+bool RandomStrips(const eng::Engine& e) {
+    auto it = Players().find(&e);
+    return it != Players().end() && it->second == AutoPlayer::Random;
+}
 
 }  // namespace autoplay
 
@@ -28,7 +42,8 @@ struct PlayerState {
 
 }  // namespace
 
-void InstallAutoplay(eng::Engine& engine) {
+void InstallAutoplay(eng::Engine& engine, AutoPlayer player) {
+    autoplay::Players()[&engine] = player;
     auto st = std::make_shared<PlayerState>();
     // A run that starts in the level plays that one level: when it ends, the
     // player stays on the result and the run ends a moment later, so the

@@ -10,6 +10,9 @@ namespace game::autoplay {
 // A person's pause between actions, in seconds.
 inline constexpr double kPause = 0.45;
 
+// The level's way of choosing a strip, set when the player is installed.
+bool RandomStrips(const eng::Engine& e);
+
 bool PlayBonus(eng::Engine& e);       // wheel swipe, box tap, roll button
 bool PlayLevel(eng::Engine& e);       // tile taps and the spin button
 bool PlayNavigation(eng::Engine& e);  // title, map, panels, next and back buttons

@@ -55,7 +55,7 @@ eng::GameObject* ChooseTile(eng::Engine& e) {
     if (rows == 0) return nullptr;
     int cols = static_cast<int>(g[0].size());
     if (cols < 3) return nullptr;
-    if (!BoardFull()) {
+    if (!BoardFull() || RandomStrips(e)) {
         auto* t = g[e.random().RangeInt(0, rows)][e.random().RangeInt(1, cols - 1)];
         return t && !t->IsDestroyed() ? t : nullptr;
     }
