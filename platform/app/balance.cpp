@@ -4,13 +4,17 @@
 #include "balance.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/engine.h"
@@ -62,14 +66,15 @@ void Wilson(int wins, int n, double& lo, double& hi) {
 void PrintTable(const std::vector<LevelStats>& levels, const Options& o) {
     if (o.csv)
         std::printf("level,runs,win_pct,win_lo95,win_hi95,bronze_pct,silver_pct,gold_pct,spins_mean,spins_p90,"
-                    "seconds_mean,seconds_p90,bonus_games_mean,unfinished\n");
+                    "seconds_mean,seconds_p90,bonus_games_mean,score_mean,score_p50,unfinished\n");
     else
-        std::printf("%5s %5s %6s %15s %6s %6s %6s %6s %5s %7s %7s %6s\n", "level", "runs", "win%", "95% interval",
-                    "bronze", "silver", "gold", "spins", "p90", "seconds", "p90", "bonus");
+        std::printf("%5s %5s %6s %15s %6s %6s %6s %6s %5s %7s %7s %6s %7s %7s\n", "level", "runs", "win%",
+                    "95% interval", "bronze", "silver", "gold", "spins", "p90", "seconds", "p90", "bonus", "score",
+                    "median");
     for (const auto& l : levels) {
         const int n = static_cast<int>(l.runs.size());
         int wins = 0, medals[4] = {0, 0, 0, 0}, unfinished = 0;
-        std::vector<double> spins, seconds, bonus;
+        std::vector<double> spins, seconds, bonus, score;
         for (const auto& r : l.runs) {
             wins += r.won;
             ++medals[std::clamp(r.medal, 0, 3)];
@@ -77,18 +82,22 @@ void PrintTable(const std::vector<LevelStats>& levels, const Options& o) {
             spins.push_back(r.paidSpins);
             seconds.push_back(r.seconds);
             bonus.push_back(r.bonusGames);
+            score.push_back(r.score);
         }
+        std::vector<double> sorted = score;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         double lo, hi;
         Wilson(wins, n, lo, hi);
         auto pct = [n](int k) { return n ? 100.0 * k / n : 0.0; };
         if (o.csv)
-            std::printf("%d,%d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.0f,%.1f,%.1f,%.2f,%d\n", l.level, n, pct(wins),
-                        100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]), Mean(spins), P90(spins),
-                        Mean(seconds), P90(seconds), Mean(bonus), unfinished);
+            std::printf("%d,%d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.0f,%.1f,%.1f,%.2f,%.0f,%.0f,%d\n", l.level, n,
+                        pct(wins), 100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]), Mean(spins),
+                        P90(spins), Mean(seconds), P90(seconds), Mean(bonus), Mean(score), median, unfinished);
         else
-            std::printf("%5d %5d %5.1f%% %6.1f-%5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f %5.0f %7.1f %7.1f %6.2f%s\n",
+            std::printf("%5d %5d %5.1f%% %6.1f-%5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f %5.0f %7.1f %7.1f %6.2f %7.0f %7.0f%s\n",
                         l.level, n, pct(wins), 100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]),
-                        Mean(spins), P90(spins), Mean(seconds), P90(seconds), Mean(bonus),
+                        Mean(spins), P90(spins), Mean(seconds), P90(seconds), Mean(bonus), Mean(score), median,
                         unfinished ? ("  (" + std::to_string(unfinished) + " did not end)").c_str() : "");
     }
 }
@@ -123,8 +132,15 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
     int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::clamp(cores, 1L, 6L));
     jobs = std::min(jobs, static_cast<int>(tasks.size()));
 
-    // Workers: worker k plays tasks k, k + J, k + 2J ... and writes one
+    // Workers: each takes the next task from a counter they share (levels
+    // differ in length, so a fixed split would leave some idle) and writes one
     // record per run to its pipe.
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::perror("reelmatch --balance: mmap");
+        return 1;
+    }
+    auto* next = new (shared) std::atomic<int>(0);
     std::vector<int> pipes;
     std::vector<pid_t> pids;
     std::fflush(stdout);
@@ -142,7 +158,7 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
         }
         if (pid == 0) {
             close(fd[0]);
-            for (size_t t = static_cast<size_t>(k); t < tasks.size(); t += static_cast<size_t>(jobs)) {
+            for (size_t t; (t = static_cast<size_t>(next->fetch_add(1))) < tasks.size();) {
                 Record rec{tasks[t].first, tasks[t].second, {}};
                 rec.result = game::balance::PlayOneLevel(rec.level, firstSeed + static_cast<uint64_t>(rec.run),
                                                          player, assetRoot.c_str());
@@ -188,6 +204,7 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
         waitpid(pid, &status, 0);
         failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+    munmap(shared, sizeof(std::atomic<int>));
     if (bar) std::fprintf(stderr, "\n");
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!o.csv)
@@ -196,6 +213,16 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
                     static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.runs) - 1), jobs, took,
                     took > 0 ? done / took : 0.0);
     PrintTable(levels, o);
+    // Every run's result, for a designer who wants more than the table.
+    if (const char* raw = std::getenv("REELMATCH_BALANCE_RUNS"); raw && *raw)
+        if (FILE* f = std::fopen(raw, "w")) {
+            std::fprintf(f, "level,won,medal,score,paid_spins,bonus_games,seconds,ended\n");
+            for (const auto& l : levels)
+                for (const auto& r : l.runs)
+                    std::fprintf(f, "%d,%d,%d,%d,%d,%d,%.2f,%d\n", l.level, r.won, r.medal, r.score, r.paidSpins,
+                                 r.bonusGames, r.seconds, r.ended);
+            std::fclose(f);
+        }
     if (failed || done != static_cast<int>(tasks.size())) {
         std::fprintf(stderr, "reelmatch --balance: %d of %zu runs came back (%d workers failed)\n", done,
                      tasks.size(), failed);

@@ -3,6 +3,7 @@
 // objective panel, banners, success screen, the effect templates and the
 // bonus games. The level's own values come from its file (LevelData); the
 // values every level shares are in level_values.h.
+#include <algorithm>
 #include <sstream>
 
 #include "../scenes.h"
@@ -109,7 +110,7 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     auto& cam = Make(s, "Main Camera", kCameraPosition);
     auto& camera = cam.Add<eng::Camera>();
     camera.orthographicSize = orthographicSize;
-    camera.fitWidth = static_cast<float>(L.sizex) + fitMargin;
+    camera.fitWidth = std::max(fitWidth, static_cast<float>(L.sizex) + fitMargin);
     camera.background = kDark;
 
     Sprite(Make(s, "Background", {0, 0, kBackgroundDepth}), L.background).color = L.backgroundtint;

@@ -12,10 +12,12 @@ namespace game::level {
 // background) comes from its file under levels/ (progression/level_data.h);
 // what stays here is the same for every level.
 
-// Camera: a portrait phone sees about 9 x 16 units; the board (7 to 9
-// columns) and a margin of fitMargin fill the width.
+// Camera: a portrait phone sees about 9 x 16 units; at least fitWidth fills
+// the width (the 8 x 8 board and the coin tray), a wider board and a margin
+// of fitMargin if more.
 inline constexpr eng::Vec3 kCameraPosition{0, 0, -20};
 inline constexpr float orthographicSize = 8;
+inline constexpr float fitWidth = 9.4f;
 inline constexpr float fitMargin = 1.4f;
 
 // GridGen.
