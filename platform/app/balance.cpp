@@ -159,10 +159,19 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
         if (pid == 0) {
             close(fd[0]);
             for (size_t t; (t = static_cast<size_t>(next->fetch_add(1))) < tasks.size();) {
-                Record rec{tasks[t].first, tasks[t].second, {}};
-                rec.result = game::balance::PlayOneLevel(rec.level, firstSeed + static_cast<uint64_t>(rec.run),
-                                                         player, assetRoot.c_str());
-                if (write(fd[1], &rec, sizeof rec) != static_cast<ssize_t>(sizeof rec)) _exit(1);
+                // Each run in a fresh copy of the worker: what one level leaves
+                // in class-wide fields never reaches the next, so a run's result
+                // depends on its seed alone.
+                pid_t run = fork();
+                if (run == 0) {
+                    Record rec{tasks[t].first, tasks[t].second, {}};
+                    rec.result = game::balance::PlayOneLevel(rec.level, firstSeed + static_cast<uint64_t>(rec.run),
+                                                             player, assetRoot.c_str());
+                    _exit(write(fd[1], &rec, sizeof rec) == static_cast<ssize_t>(sizeof rec) ? 0 : 1);
+                }
+                int status = 0;
+                if (run < 0 || waitpid(run, &status, 0) != run || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    _exit(1);
             }
             close(fd[1]);
             _exit(0);

@@ -8,6 +8,7 @@
 #include "progression/level_controller.h"
 #include "progression/level_data.h"
 #include "scenes/game.h"
+#include "tools/balance/level_run.h"
 
 namespace {
 
@@ -146,6 +147,32 @@ TEST(LevelUnlock, ACompletedLevelTwoUnlocksLevelThreeOnTheMap) {
     auto* copy = map.scene().Find("playermarker(Clone)");
     ASSERT_NE(copy, nullptr);
     EXPECT_LT((copy->position() - controller->PlayerOn(3)).Length(), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator's one level: the real scene played by the built-in player,
+// measured as the game played it.
+TEST(BalanceRun, MeasuresTheLevelAsItWasPlayed) {
+    LevelData l = Level(1, 8, 8);
+    l.startingcredits = 150;  // six paid spins
+    OwnLevels own({l});
+    for (auto player : {game::AutoPlayer::Best, game::AutoPlayer::Random}) {
+        auto r = game::balance::PlayOneLevel(1, 4, player, "");
+        EXPECT_TRUE(r.ended);
+        EXPECT_EQ(r.paidSpins, 6);
+        EXPECT_GT(r.seconds, 6 * 3.0);
+        EXPECT_EQ(r.won, r.score >= 1000);
+        const int medal = !r.won ? 0 : r.score >= l.thirdscore ? 3 : r.score >= l.secondscore ? 2 : 1;
+        EXPECT_EQ(r.medal, medal);
+        // The same seed plays the same level again.
+        auto again = game::balance::PlayOneLevel(1, 4, player, "");
+        EXPECT_EQ(again.score, r.score);
+        EXPECT_EQ(again.bonusGames, r.bonusGames);
+        EXPECT_DOUBLE_EQ(again.seconds, r.seconds);
+    }
 }
 
 }  // namespace
