@@ -3,6 +3,7 @@
 // button and, after a failure, the way back to the map.
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 #include <string>
 
