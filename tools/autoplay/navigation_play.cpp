@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include <string>
 
 #include "autoplay_parts.h"
 #include "progression/level_select.h"
