@@ -71,6 +71,7 @@ void AddToggle(eng::Scene& s, eng::GameObject& panel, const char* name, const ch
     auto& t = UiObject(s, name, &panel, {settings::toggleX, y}, settings::toggleSize);
     auto& img = Image(t, "toggle_on");
     auto& btn = t.Add<eng::Button>();
+    btn.whilePaused = true;  // also over a paused level
     eng::Engine& e = s.engine();
     const eng::Sprite* on = e.assets().sprite("toggle_on");
     const eng::Sprite* off = e.assets().sprite("toggle_off");
@@ -107,7 +108,8 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
     // The veil takes every press, so nothing behind the panel reacts.
     auto& root = UiObject(s, "SettingsPanel", nullptr, {0, 0}, settings::veilSize);
     Image(root, "dice_backdrop");
-    root.Add<eng::Button>();
+    // Its buttons take presses over a paused level too (the pause menu opens it).
+    root.Add<eng::Button>().whilePaused = true;
     auto& click = root.Add<eng::AudioSource>();
 
     auto& panel = UiObject(s, "SettingsFrame", &root, settings::panelPosition, settings::panelSize);
@@ -130,10 +132,14 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
     };
     auto& x = UiObject(s, "SettingsCloseButton", &panel, settings::closePosition, settings::closeSize);
     Image(x, "desc_close_button");
-    x.Add<eng::Button>().onClick = close;
+    auto& xb = x.Add<eng::Button>();
+    xb.onClick = close;
+    xb.whilePaused = true;
     auto& done = UiObject(s, "SettingsDoneButton", &panel, settings::donePosition, settings::doneSize);
     Image(done, "settings_done_button");
-    done.Add<eng::Button>().onClick = close;
+    auto& db = done.Add<eng::Button>();
+    db.onClick = close;
+    db.whilePaused = true;
     s.engine().log().Write("Settings opened");
     return root;
 }

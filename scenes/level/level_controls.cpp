@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls_values.h"
+#include "progression/settings_panel.h"
 #include "scoring/score_tracker.h"
 
 namespace game {
@@ -62,7 +63,8 @@ void LevelControls::Update() {
     auto& in = GetInput();
     if (!in.backThisFrame()) return;
     in.UseBack();
-    if (menuOpen() || paytableOpen()) Close();
+    if (settingsOpen()) CloseSettings();
+    else if (menuOpen() || paytableOpen()) Close();
     else OpenMenu();
 }
 
@@ -90,6 +92,31 @@ void LevelControls::Close() {
     if (menu) menu->SetActive(false);
     if (paytable) paytable->SetActive(false);
     engine().SetPaused(false);
+    Click();
+}
+
+namespace {
+eng::GameObject* OpenSettingsOf(eng::Scene& s) {
+    for (auto& o : s.objects())
+        if (o->name == "SettingsPanel" && !o->IsDestroyed() && !o->IsTemplate()) return o.get();
+    return nullptr;
+}
+}  // namespace
+
+bool LevelControls::settingsOpen() const { return OpenSettingsOf(const_cast<LevelControls*>(this)->scene()); }
+
+void LevelControls::OpenSettings() {
+    if (menu) menu->SetActive(false);
+    Click();
+    auto keep = gameObject().weak();
+    OpenSettingsPanel(scene(), [this, keep] {
+        if (!keep.expired() && menu && engine().paused()) menu->SetActive(true);
+    });
+}
+
+void LevelControls::CloseSettings() {
+    if (auto* panel = OpenSettingsOf(scene())) scene().Destroy(*panel);
+    if (menu) menu->SetActive(true);
     Click();
 }
 
@@ -133,17 +160,11 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
         {"ResumeButton", "menu_resume", [ctl] { ctl->Close(); }},
         {"RestartButton", "menu_restart", [ctl] { ctl->Restart(); }},
         {"PauseMapButton", "menu_map", [ctl] { ctl->ToMap(); }},
-        {"SettingsButton", "menu_settings", [ctl] {
-             if (ctl->openSettings) ctl->openSettings();
-         }},
+        {"SettingsButton", "menu_settings", [ctl] { ctl->OpenSettings(); }},
     };
     float by = kMenuFirstButtonY;
     for (const auto& it : items) {
-        auto& b = UiButton(s, it.name, &panel, {0.5f, 0.5f}, {0, by}, kMenuButtonSize, it.sprite, it.click, true);
-        // Without a settings panel to open the button stays off and unseen.
-        if (std::string(it.name) == "SettingsButton") {
-            b.gameObject().SetActive(false);
-        }
+        UiButton(s, it.name, &panel, {0.5f, 0.5f}, {0, by}, kMenuButtonSize, it.sprite, it.click, true);
         by += kMenuButtonStep;
     }
     c.menu = &menu;

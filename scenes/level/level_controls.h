@@ -20,8 +20,11 @@ public:
     eng::GameObject* paytable = nullptr;  // the paytable's root (UI), inactive while closed
     eng::AudioSource* clicks = nullptr;
     const eng::AudioClip* click = nullptr;
-    // Opens the settings over the pause menu; unset, the menu has no settings button.
-    std::function<void()> openSettings;
+    // The settings panel, opened from the pause menu in its place; the menu
+    // comes back when it closes (its own buttons, or the back key).
+    void OpenSettings();
+    void CloseSettings();
+    bool settingsOpen() const;
 
     void Update() override;  // the back key
 

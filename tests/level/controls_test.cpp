@@ -47,8 +47,9 @@ TEST(PauseMenu, StopsTheGameUntilResumed) {
     EXPECT_EQ(L.e.time(), time);    // no game time passes
     EXPECT_EQ(L.e.frame(), frame);  // and no game frame
     EXPECT_EQ(L.spinner->reel1->position(), reel);
-    // Taps on the world behind the menu do nothing: not the spin button, not a tile.
-    L.e.TapWorld(L.Cell(6, 6)->position());
+    // Taps on the world behind the menu do nothing: not the spin button, not a tile (one in a
+    // corner, beside the menu's column of buttons).
+    L.e.TapWorld(L.Cell(7, 0)->position());
     L.Step(2);
     EXPECT_EQ(L.tracker->credtracker, credits);
 
@@ -73,6 +74,35 @@ TEST(PauseMenu, BackKeyOpensAndClosesIt) {
     L.Step();
     EXPECT_FALSE(L.e.paused());
     EXPECT_FALSE(L.Shown("PauseMenu"));
+}
+
+TEST(PauseMenu, SettingsOpenOverThePausedLevelAndGoBackToTheMenu) {
+    Controlled L(23);
+    ASSERT_TRUE(L.Open());
+    L.TapUi("PauseButton");
+    L.TapUi("SettingsButton");
+    ASSERT_TRUE(L.Shown("SettingsPanel"));
+    EXPECT_FALSE(L.Shown("PauseMenu"));
+    EXPECT_TRUE(L.e.paused());
+    // Its switches work although the game is paused, and are kept.
+    L.TapUi("MusicToggle");
+    EXPECT_FALSE(L.e.soundSwitches().music);
+    EXPECT_EQ(L.e.store().GetString("Settings_Music"), "False");
+    L.TapUi("SettingsDoneButton");
+    EXPECT_FALSE(L.Shown("SettingsPanel"));
+    EXPECT_TRUE(L.Shown("PauseMenu"));
+    EXPECT_TRUE(L.e.paused());
+    // The back key closes the settings first, then the menu.
+    L.TapUi("SettingsButton");
+    ASSERT_TRUE(L.Shown("SettingsPanel"));
+    L.e.input().Back();
+    L.Step(2);
+    EXPECT_FALSE(L.Shown("SettingsPanel"));
+    EXPECT_TRUE(L.Shown("PauseMenu"));
+    EXPECT_TRUE(L.e.paused());
+    L.e.input().Back();
+    L.Step(2);
+    EXPECT_FALSE(L.e.paused());
 }
 
 TEST(PauseMenu, RestartAndMapLoadTheirScenes) {
