@@ -46,15 +46,17 @@ Campaign RunSeed(uint64_t seed) {
     });
     e.LoadSceneNow(first);
     long long loads = -1;
-    while (e.time() < kGameSeconds && !e.quitRequested()) {
+    // Game time stands still while a menu pauses the level (the fingers and the back key may open
+    // one), so the checks below leave that time out; the run itself is bounded by steps taken.
+    while (e.runTime() < kGameSeconds && !e.quitRequested()) {
         e.Step(1.f / 60);
         if (e.sceneLoads() != loads) {
             loads = e.sceneLoads();
-            if (e.sceneName() == "casino_level_1") {
+            if (e.sceneName().rfind("casino_level_", 0) == 0) {
                 ++c.levelsEntered;
                 levelSince = e.time();
             } else {
-                levelSince = -1;  // left (after its end; a level is left only through its end screens)
+                levelSince = -1;  // left: after its end, or from the pause menu
             }
         }
         if (levelSince >= 0 && e.time() - levelSince > kMostWithoutALevelEnd) {
