@@ -48,8 +48,10 @@ Campaign RunSeed(uint64_t seed) {
     long long loads = -1;
     // Game time stands still while a menu pauses the level (the fingers and the back key may open
     // one), so the checks below leave that time out; the run itself is bounded by steps taken.
+    bool menuSeen = false;
     while (e.runTime() < kGameSeconds && !e.quitRequested()) {
         e.Step(1.f / 60);
+        menuSeen = menuSeen || e.paused();
         if (e.sceneLoads() != loads) {
             loads = e.sceneLoads();
             if (e.sceneName().rfind("casino_level_", 0) == 0) {
@@ -68,7 +70,8 @@ Campaign RunSeed(uint64_t seed) {
             break;
         }
     }
-    if (first == "casino_level_1") {
+    // A menu the fingers opened may hold the level past the run's steps (or leave it for the map).
+    if (first == "casino_level_1" && !menuSeen) {
         EXPECT_TRUE(e.quitRequested()) << "the player's level did not end";
     }
     return c;
