@@ -194,18 +194,18 @@ describe("the level's controls on a phone", () => {
   test("after a failure the score shows against the target and RETRY replays in one tap", async () => {
     const { context, page: p } = await page();
     try {
-      // The built-in player fails this seed and then leaves the result alone.
-      const problems = await openGame(p, "?seed=6&scene=casino_level_1&autoplay=1&speed=8");
-      const retry = await findObject(p, "the retry button", on("RetryButton"), { timeout: 60000 });
+      // The built-in player fails this seed of the last, hardest level and then leaves the result alone.
+      const problems = await openGame(p, "?seed=6&scene=casino_level_12&autoplay=1&speed=8");
+      const retry = await findObject(p, "the retry button", on("RetryButton"), { timeout: 180000 });
       const score = await ask(p, "object", "FailureScore");
-      assert.match(score.text, /^\d+ \/ 1000$/);
-      assert.ok(Number(score.text.split(" ")[0]) < 1000);
+      assert.match(score.text, /^\d+ \/ 10300$/);
+      assert.ok(Number(score.text.split(" ")[0]) < 10300);
       const map = await findObject(p, "the map button", on("MapButton"));
       assert.ok(Math.abs(map.y - retry.y) < 2 && map.x < retry.x, "MAP and RETRY side by side");
       const loads = (await ask(p, "state")).loads;
       await tap(p, retry);
       await waitUntil(p, "the level to start again", async () => (await ask(p, "state")).loads === loads + 1);
-      assert.equal((await ask(p, "state")).scene, "casino_level_1");
+      assert.equal((await ask(p, "state")).scene, "casino_level_12");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
