@@ -8,9 +8,9 @@ namespace bench {
 
 namespace {
 
-const char* kTiles[] = {"tile_seven_spin", "tile_seven_treasure", "tile_seven_dice", "tile_bar_spin",
-                        "tile_bar_treasure", "tile_bar_dice",     "tile_bell_spin",  "tile_bell_treasure",
-                        "tile_bell_dice",  "tile_gem_spin",      "tile_gem_treasure", "tile_gem_dice"};
+const char* kTiles[] = {"tile_seven_spin",   "tile_seven_treasure", "tile_seven_dice",   "tile_bar_spin",
+                        "tile_bar_treasure", "tile_bar_dice",       "tile_bell_spin",    "tile_bell_treasure",
+                        "tile_bell_dice",    "tile_gem_spin",       "tile_gem_treasure", "tile_gem_dice"};
 
 // Clears a few tiles every half second and lets the columns fall again, so
 // there is always movement, as in a long cascade.
@@ -18,7 +18,7 @@ class Cascade : public eng::Behaviour<Cascade> {
 public:
     std::vector<eng::GameObject*> tiles;  // 64, row-major from the top
     std::vector<eng::GameObject*> reelTiles;
-    eng::GameObject* burst = nullptr;     // template
+    eng::GameObject* burst = nullptr;  // template
     eng::TextMesh* score = nullptr;
     eng::TextLabel* credits = nullptr;
     std::vector<const eng::Sprite*> sprites;

@@ -5,8 +5,8 @@
 // --quad also draws one small textured quad each frame through a two-line
 // shader: the least any program that draws a picture with GL ES 2 pays for
 // it (on a software GL: the shader compiler and the JIT behind it).
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <time.h>
 
 #include <chrono>

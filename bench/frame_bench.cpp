@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
         }
     }
     std::string why;
-    if (!shot.empty() && !win.SavePng(shot, why)) std::fprintf(stderr, "frame_bench: cannot write %s: %s\n", shot.c_str(), why.c_str());
+    if (!shot.empty() && !win.SavePng(shot, why))
+        std::fprintf(stderr, "frame_bench: cannot write %s: %s\n", shot.c_str(), why.c_str());
     auto report = [&](const char* what, std::vector<double> v) {
         if (v.empty()) return;
         std::sort(v.begin(), v.end());
@@ -125,8 +126,7 @@ int main(int argc, char** argv) {
                 st.pages, st.textureBytes / 1048576.0);
     if (real && cascade.empty())
         std::printf("no cascade seen in %.0f s of play (the level logs no \"Matches found\"); all frames:\n", seconds);
-    else
-        report(real ? "during cascades" : "synthetic cascade", cascade);
+    else report(real ? "during cascades" : "synthetic cascade", cascade);
     report("all frames", all);
     return 0;
 }

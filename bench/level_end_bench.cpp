@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
         else if (a == "--mode" && i + 1 < argc) mode = argv[++i];
         else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: level_end_bench [--rounds N] [--mode split|frame|worker|memory|all] [--dir DIR]\n");
+            std::fprintf(stderr,
+                         "usage: level_end_bench [--rounds N] [--mode split|frame|worker|memory|all] [--dir DIR]\n");
             return 2;
         }
     }

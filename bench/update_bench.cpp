@@ -14,9 +14,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,13 +44,15 @@ struct Options {
 
 struct SeedRun {
     unsigned long long seed = 0;
-    std::vector<double> frames;  // CPU seconds of each step
-    double build = 0;            // CPU seconds of building the scene
-    bool ended = false;          // the level ended within the limit
+    std::vector<double> frames;                // CPU seconds of each step
+    double build = 0;                          // CPU seconds of building the scene
+    bool ended = false;                        // the level ended within the limit
     uint64_t digest = 1469598103934665603ull;  // of the game's log lines: two builds that play alike agree
     double worst() const { return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()); }
     size_t worstFrame() const {
-        return frames.empty() ? 0 : static_cast<size_t>(std::max_element(frames.begin(), frames.end()) - frames.begin()) + 1;
+        return frames.empty()
+                   ? 0
+                   : static_cast<size_t>(std::max_element(frames.begin(), frames.end()) - frames.begin()) + 1;
     }
     double mean() const {
         double s = 0;
@@ -70,12 +72,11 @@ SeedRun Play(unsigned long long seed, const Options& o) {
     bool over = false;
     e.log().keep = 1000;
     e.log().echo = o.log;
-    e.log().listeners.push_back(
-        [&](const std::string& line) {
-            over = over || line == "Level Completed" || line == "Level Failed";
-            for (unsigned char ch : line) run.digest = (run.digest ^ ch) * 1099511628211ull;
-            run.digest = (run.digest ^ '\n') * 1099511628211ull;
-        });
+    e.log().listeners.push_back([&](const std::string& line) {
+        over = over || line == "Level Completed" || line == "Level Failed";
+        for (unsigned char ch : line) run.digest = (run.digest ^ ch) * 1099511628211ull;
+        run.digest = (run.digest ^ '\n') * 1099511628211ull;
+    });
     double t0 = CpuSeconds();
     e.LoadSceneNow("casino_level_1");
     if (auto* g = e.scene().FindComponent<game::GridGen>()) g->sizex = o.cols, g->sizey = o.rows;
@@ -116,8 +117,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!need() || (o.limit = std::atof(v)) <= 0) return false;
             ++i;
         } else if (a == "--cells") {
-            if (!need() || std::sscanf(v, "%dx%d", &o.cols, &o.rows) != 2 || o.cols < 3 || o.rows < 3 ||
-                o.cols > 64 || o.rows > 64) {
+            if (!need() || std::sscanf(v, "%dx%d", &o.cols, &o.rows) != 2 || o.cols < 3 || o.rows < 3 || o.cols > 64 ||
+                o.rows > 64) {
                 std::fprintf(stderr, "update_bench: --cells needs COLUMNSxROWS, 3 to 64 each\n");
                 return false;
             }
@@ -135,7 +136,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
-        std::fprintf(stderr, "usage: update_bench [--seeds N] [--first S] [--cells CxR] [--limit SECONDS] [--per-seed] [--log]\n");
+        std::fprintf(
+            stderr,
+            "usage: update_bench [--seeds N] [--first S] [--cells CxR] [--limit SECONDS] [--per-seed] [--log]\n");
         return 2;
     }
     std::vector<double> all;
@@ -167,7 +170,8 @@ int main(int argc, char** argv) {
     for (const SeedRun& r : runs) {
         if (r.frames.empty()) continue;
         firstWorst = std::max(firstWorst, r.frames.front());
-        if (r.frames.size() > 1) laterWorst = std::max(laterWorst, *std::max_element(r.frames.begin() + 1, r.frames.end()));
+        if (r.frames.size() > 1)
+            laterWorst = std::max(laterWorst, *std::max_element(r.frames.begin() + 1, r.frames.end()));
     }
     double sum = 0;
     for (double f : all) sum += f;
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
                 worstFrame->worstFrame());
     std::printf("worst first step %6.3f ms, worst later step %6.3f ms\n", firstWorst * 1e3, laterWorst * 1e3);
     std::printf("worst seed mean %9.2f us (seed %llu)\n", worstSeed->mean() * 1e6, worstSeed->seed);
-    std::printf("levels per CPU-second %.2f (%d of %d ended, %.2f CPU-s in all)\n",
-                total > 0 ? ended / total : 0.0, ended, o.seeds, total);
+    std::printf("levels per CPU-second %.2f (%d of %d ended, %.2f CPU-s in all)\n", total > 0 ? ended / total : 0.0,
+                ended, o.seeds, total);
     return ended == o.seeds ? 0 : 1;
 }

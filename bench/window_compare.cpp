@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> quadArgs = floorArgs;
         quadArgs.push_back("--quad");
         auto gameArgs = [&](const std::string& bin, const std::string& sc, double secs) {
-            std::vector<std::string> a{bin, "--size", size, "--store", store, "--seed", "3", "--seconds", std::to_string(secs)};
+            std::vector<std::string> a{bin,      "--size", size,        "--store",           store,
+                                       "--seed", "3",      "--seconds", std::to_string(secs)};
             if (!sc.empty()) {
                 a.push_back("--scene");
                 a.push_back(sc);
@@ -232,7 +233,8 @@ int main(int argc, char** argv) {
         for (size_t g = 0; g < games.size(); ++g) {
             const char* who = g == 0 ? "game" : "before";
             fig[g].title = Median(fTitle[g]), fig[g].level = Median(fLevel[g]);
-            std::printf("  %-6s title        %7.1f ms  (%.2f x floor; target <= 1.2)\n", who, fig[g].title, fig[g].title / mf);
+            std::printf("  %-6s title        %7.1f ms  (%.2f x floor; target <= 1.2)\n", who, fig[g].title,
+                        fig[g].title / mf);
             std::printf("  %-6s %-12s %7.1f ms  (%.2f x floor)\n", who, scene.c_str(), fig[g].level, fig[g].level / mf);
         }
 
@@ -245,9 +247,10 @@ int main(int argc, char** argv) {
                     sq.rssKb / 1024.0, (sq.rssKb - sf.rssKb) / 1024.0);
         for (size_t g = 0; g < games.size(); ++g) {
             const Steady& sg = fig[g].steady;
-            std::printf("  %-6s memory       %6.1f MB   (+%.1f MB over the floor, +%.1f MB over one quad; target <= +25)\n",
-                        g == 0 ? "game" : "before", sg.rssKb / 1024.0, (sg.rssKb - sf.rssKb) / 1024.0,
-                        (sg.rssKb - sq.rssKb) / 1024.0);
+            std::printf(
+                "  %-6s memory       %6.1f MB   (+%.1f MB over the floor, +%.1f MB over one quad; target <= +25)\n",
+                g == 0 ? "game" : "before", sg.rssKb / 1024.0, (sg.rssKb - sf.rssKb) / 1024.0,
+                (sg.rssKb - sq.rssKb) / 1024.0);
             std::printf("  %-6s CPU          %6.1f %%    (floor %.1f %%; %.2f x floor; target <= 2)\n",
                         g == 0 ? "game" : "before", sg.cpuPercent, sf.cpuPercent,
                         sf.cpuPercent > 0 ? sg.cpuPercent / sf.cpuPercent : 0.0);

@@ -16,9 +16,9 @@ namespace game {
 
 namespace {
 
-constexpr double kPoll = 0.01;             // seconds between tests of a game's flag
-constexpr double kAfterTreasure = 3;       // the opened boxes stay on show
-constexpr double kAfterDice = 1;           // the total stays on show
+constexpr double kPoll = 0.01;        // seconds between tests of a game's flag
+constexpr double kAfterTreasure = 3;  // the opened boxes stay on show
+constexpr double kAfterDice = 1;      // the total stays on show
 
 void ShowSprite(eng::GameObject* o, bool shown) {
     if (!o) return;
@@ -117,7 +117,8 @@ eng::Routine GridGen::BonusStage(MatchPass& pass) {
         for (pass.bonuscount = 0; pass.bonuscount < static_cast<int>(ids.size()); ++pass.bonuscount) {
             GroupKind(pass, ids[static_cast<size_t>(pass.bonuscount)], horizontal);
             if (bonustype == "spin") co_await StartRoutine(Wheel(*this, pass, "we should get here for spin" + way));
-            if (bonustype == "treasure") co_await StartRoutine(Treasure(*this, "we should get here for treasure" + way));
+            if (bonustype == "treasure")
+                co_await StartRoutine(Treasure(*this, "we should get here for treasure" + way));
             if (bonustype == "dice") co_await StartRoutine(Dice(*this, "we should get here for dice" + way));
             pass.bonusplaywithhor.clear();
         }

@@ -17,10 +17,10 @@ namespace game {
 // The state of one MatchCheck pass: the runs it found and the bonus group
 // being handled.
 struct MatchPass {
-    std::vector<eng::GameObject*> hormatch, vermatch;               // tiles of the runs, no tile twice per list
+    std::vector<eng::GameObject*> hormatch, vermatch;                 // tiles of the runs, no tile twice per list
     std::vector<std::string> counthorbonusmatch, countverbonusmatch;  // distinct bonus group ids
-    int bonuscount = 0;                                             // index of the group being handled
-    std::vector<eng::GameObject*> bonusplaywithhor;                 // tiles of that group
+    int bonuscount = 0;                                               // index of the group being handled
+    std::vector<eng::GameObject*> bonusplaywithhor;                   // tiles of that group
 };
 
 class GridGen : public eng::Behaviour<GridGen> {
@@ -45,11 +45,11 @@ public:
     eng::UIImage* thebuttonimage = nullptr;
     const eng::Sprite* activespinimage = nullptr;
     const eng::Sprite* inactivespinimage = nullptr;
-    bool startnomatches = false;  // state: the initial board is settled and in place
-    int ismatches = 0;            // state
-    int compressed = 0;           // state
-    int isfilled = 0;             // state
-    int hasempties = 0;           // state
+    bool startnomatches = false;        // state: the initial board is settled and in place
+    int ismatches = 0;                  // state
+    int compressed = 0;                 // state
+    int isfilled = 0;                   // state
+    int hasempties = 0;                 // state
     eng::GameObject* blast1 = nullptr;  // burst templates
     eng::GameObject* blast2 = nullptr;
     eng::GameObject* blast3 = nullptr;
@@ -67,11 +67,11 @@ public:
     const eng::AudioClip* dropdownsound = nullptr;
     const eng::AudioClip* largerdrop = nullptr;
     const eng::AudioClip* compdropsound = nullptr;
-    bool playonce = false;            // state
+    bool playonce = false;             // state
     eng::GameObject* reels = nullptr;  // carries Spinner
-    int matchcascade = 0;             // state
-    int destroyedcount = 0;           // state
-    bool playonevoice = false;        // state
+    int matchcascade = 0;              // state
+    int destroyedcount = 0;            // state
+    bool playonevoice = false;         // state
     eng::AudioSource* voiceover = nullptr;
     const eng::AudioClip* fantastic = nullptr;
     const eng::AudioClip* amazing = nullptr;
@@ -88,7 +88,7 @@ public:
     eng::GameObject* amazingtext = nullptr;
     eng::GameObject* excellenttext = nullptr;
     eng::GameObject* marveloustext = nullptr;
-    bool matchgrouper = false;  // state
+    bool matchgrouper = false;             // state
     eng::GameObject* spinwheel = nullptr;  // carries PrizeWheelSpinner
     eng::GameObject* spinwheelbackground = nullptr;
     eng::GameObject* theactualspinwheel = nullptr;

@@ -11,7 +11,9 @@ namespace game {
 namespace {
 
 // Points added when a run grows to `len` tiles: to each earlier tile, to the new one.
-struct Growth { int earlier, added; };
+struct Growth {
+    int earlier, added;
+};
 constexpr Growth kGrowth[] = {{0, 0}, {0, 0}, {0, 0}, {0, 20}, {10, 30}, {18, 48}, {32, 80}, {60, 140}};
 
 bool Contains(const std::vector<eng::GameObject*>& list, const eng::GameObject* o) {
@@ -69,14 +71,16 @@ void GridGen::ScanMatches(MatchPass& pass) {
     for (int r = 0; r < sizey; ++r) {
         Line line;
         for (int c = 0; c < sizex; ++c) line.cells.push_back(grid[r][c]);
-        ScanLine(line, 7, &SlotTracker::horbonusgroup, [r](int start) { return GroupId(r, start); }, pass.hormatch,
-                 matchgrouper);
+        ScanLine(
+            line, 7, &SlotTracker::horbonusgroup, [r](int start) { return GroupId(r, start); }, pass.hormatch,
+            matchgrouper);
     }
     for (int c = 0; c < sizex; ++c) {
         Line line;
         for (int r = 0; r < sizey; ++r) line.cells.push_back(grid[r][c]);
-        ScanLine(line, 5, &SlotTracker::verbonusgroup, [c](int start) { return GroupId(c, start); }, pass.vermatch,
-                 matchgrouper);
+        ScanLine(
+            line, 5, &SlotTracker::verbonusgroup, [c](int start) { return GroupId(c, start); }, pass.vermatch,
+            matchgrouper);
     }
 }
 

@@ -9,8 +9,8 @@ namespace game {
 
 class SlotTracker : public eng::Behaviour<SlotTracker> {
 public:
-    int myindexxis = 0;  // column
-    int myindexyis = 0;  // row
+    int myindexxis = 0;       // column
+    int myindexyis = 0;       // row
     std::string firstsymbol;  // "seven", "bar", "bell" or "gem"
     std::string bonussymbol;  // "spin", "treasure" or "dice"
     std::string horbonusgroup = "none";

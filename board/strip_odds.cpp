@@ -35,7 +35,9 @@ int Chances(int r, int c, int first) {
 
 }  // namespace
 
-int StripChances(int r, int first) { return Chances(r, first, first) + Chances(r, first + 1, first) + Chances(r, first + 2, first); }
+int StripChances(int r, int first) {
+    return Chances(r, first, first) + Chances(r, first + 1, first) + Chances(r, first + 2, first);
+}
 
 std::vector<std::pair<int, int>> BestStrips() {
     std::vector<std::pair<int, int>> best;

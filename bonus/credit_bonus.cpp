@@ -15,9 +15,7 @@ CreditBonusBox* BoxAt(const std::vector<eng::GameObject*>& boxes, int i) {
 
 }  // namespace
 
-int CreditBonus::BoxesInPlay() const {
-    return std::clamp(numberboxes, 0, static_cast<int>(theboxes.size()));
-}
+int CreditBonus::BoxesInPlay() const { return std::clamp(numberboxes, 0, static_cast<int>(theboxes.size())); }
 
 int CreditBonus::BoxesDealt() const { return std::min(BoxesInPlay(), static_cast<int>(pool.size())); }
 

@@ -18,7 +18,7 @@ public:
     eng::GameObject* huntbackground = nullptr;
 
     // State.
-    bool onewasclicked = false;       // a box has been picked; further taps are refused
+    bool onewasclicked = false;  // a box has been picked; further taps are refused
     eng::GameObject* whichonewasclicked = nullptr;
     bool wearereadytoplayagain = false;  // the pick happened; read and cleared by the dispatch
     int clickedonesvalue = 0;            // the prize of the last pick

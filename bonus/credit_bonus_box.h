@@ -9,7 +9,7 @@ namespace game {
 
 class CreditBonusBox : public eng::Behaviour<CreditBonusBox> {
 public:
-    int thisboxvalue = 0;                                // dealt by CreditBonus::SetBoxValues
+    int thisboxvalue = 0;                                 // dealt by CreditBonus::SetBoxValues
     eng::GameObject* thecreditbonuscontroller = nullptr;  // carries CreditBonus
 
     void Awake() override;

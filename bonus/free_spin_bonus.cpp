@@ -56,8 +56,8 @@ eng::Vec3& FreeSpinBonus::Position(int i) {
 }
 
 void FreeSpinBonus::RemapRefs(const eng::CloneMap& m) {
-    for (auto** o : {&semiback, &backgrnd, &diceboard, &dice1, &dice2, &rollbtn, &diceboardmrkr, &rolledd1,
-                     &rolledd2, &rolledtotaltext, &spinscoretracker})
+    for (auto** o : {&semiback, &backgrnd, &diceboard, &dice1, &dice2, &rollbtn, &diceboardmrkr, &rolledd1, &rolledd2,
+                     &rolledtotaltext, &spinscoretracker})
         m.Fix(*o);
     m.Fix(thecamera);
     m.Fix(markermoveaudio);
@@ -126,8 +126,10 @@ std::vector<eng::Vec3> FreeSpinBonus::FlightPoints(int w, int h) const {
     const int hw = w / 2, hh = h / 2;
     const float d = kCameraDepth;
     const eng::Vec3 screen[6] = {
-        {23.f, static_cast<float>(hh - 23), d},  {23.f, static_cast<float>(hh + 23), d},
-        {static_cast<float>(hw - 23), static_cast<float>(h), d}, {static_cast<float>(hw + 23), static_cast<float>(h), d},
+        {23.f, static_cast<float>(hh - 23), d},
+        {23.f, static_cast<float>(hh + 23), d},
+        {static_cast<float>(hw - 23), static_cast<float>(h), d},
+        {static_cast<float>(hw + 23), static_cast<float>(h), d},
         {static_cast<float>(w - 23), static_cast<float>(hh + 23), d},
         {static_cast<float>(w - 23), static_cast<float>(hh - 23), d},
     };
@@ -154,8 +156,8 @@ eng::Routine FreeSpinBonus::RollIt() {
     int w = thecamera ? thecamera->pixelWidth() : engine().width();
     int h = thecamera ? thecamera->pixelHeight() : engine().height();
     auto pts = FlightPoints(w, h);
-    const eng::Vec3 leftlower = pts[0], leftupper = pts[1], topleft = pts[2], topright = pts[3],
-                    rightupper = pts[4], rightlower = pts[5];
+    const eng::Vec3 leftlower = pts[0], leftupper = pts[1], topleft = pts[2], topright = pts[3], rightupper = pts[4],
+                    rightlower = pts[5];
 
     ShowSprite(dice1, true);
     SetAnimator(dice1, true);

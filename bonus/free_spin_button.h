@@ -7,10 +7,10 @@ namespace game {
 
 class FreeSpinButton : public eng::Behaviour<FreeSpinButton> {
 public:
-    bool canroll = false;                          // the button accepts a press
-    const eng::Sprite* btnina = nullptr;           // the button's spent look
+    bool canroll = false;                           // the button accepts a press
+    const eng::Sprite* btnina = nullptr;            // the button's spent look
     eng::GameObject* freespincontroller = nullptr;  // carries FreeSpinBonus
-    eng::GameObject* gridgen = nullptr;            // carries GridGen
+    eng::GameObject* gridgen = nullptr;             // carries GridGen
 
     void Start() override { canroll = true; }
     void OnPressed() override;

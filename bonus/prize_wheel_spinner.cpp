@@ -76,7 +76,7 @@ void PrizeWheelSpinner::Update() {
     if (startPosition.x < endPosition.x) {
         angle = static_cast<float>(Rand().RangeInt(-720, -1500));  // right: the face turns anticlockwise
     } else {
-        angle = static_cast<float>(Rand().RangeInt(720, 1500));    // left: clockwise
+        angle = static_cast<float>(Rand().RangeInt(720, 1500));  // left: clockwise
     }
     startPosition = endPosition = none;
     StartRoutine(DoSpin(kSpinSeconds, angle));

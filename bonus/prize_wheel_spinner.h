@@ -19,17 +19,17 @@ namespace game {
 class PrizeWheelSpinner : public eng::Behaviour<PrizeWheelSpinner> {
 public:
     // Set in the scene.
-    std::function<float(float)> animationcurve;  // fraction of the angle at each fraction of the time
-    eng::GameObject* theactualspinner = nullptr;  // the face that turns
-    eng::GameObject* gridgen = nullptr;           // carries GridGen
-    eng::GameObject* swipetospinarrow = nullptr;  // pivot of the hint arrow
+    std::function<float(float)> animationcurve;         // fraction of the angle at each fraction of the time
+    eng::GameObject* theactualspinner = nullptr;        // the face that turns
+    eng::GameObject* gridgen = nullptr;                 // carries GridGen
+    eng::GameObject* swipetospinarrow = nullptr;        // pivot of the hint arrow
     eng::GameObject* swipetospinactualarrow = nullptr;  // the hint arrow's sprite
-    eng::GameObject* swipetext = nullptr;         // the hint text (a text mesh)
+    eng::GameObject* swipetext = nullptr;               // the hint text (a text mesh)
 
     // State.
     bool spinning = false;
-    bool donespin = false;       // a spin has ended; cleared by the dispatch
-    int valuelandedon = 0;       // the value of the last segment that entered the pointer
+    bool donespin = false;                // a spin has ended; cleared by the dispatch
+    int valuelandedon = 0;                // the value of the last segment that entered the pointer
     bool swipetospinarrowactive = false;  // the swipe hint is wanted
     bool readytorepeat = false;           // the hint may start its next swing
 
@@ -37,7 +37,7 @@ public:
     static constexpr float kArrowRest = 87;    // degrees, where a swing starts
     static constexpr float kArrowSwing = -34;  // degrees, where it ends
     static constexpr float kSwingSeconds = 0.7f;
-    static constexpr float kMinTravel = 1;     // world units of horizontal travel a swipe needs
+    static constexpr float kMinTravel = 1;  // world units of horizontal travel a swipe needs
 
     void Start() override;
     void Update() override;

@@ -142,8 +142,7 @@ void CameraMover::Pinch(const eng::Touch& a, const eng::Touch& b) {
     const eng::Vec2 prevMid = (aPrev + bPrev) * 0.5f, mid = (a.position + b.position) * 0.5f;
     const eng::Vec3 anchor = thecamera->ScreenToWorld({prevMid.x, prevMid.y, 0});
     if (prevDistance > 0 && distance > 0)
-        thecamera->orthographicSize =
-            ClampTo(thecamera->orthographicSize * prevDistance / distance, minZoom, maxZoom);
+        thecamera->orthographicSize = ClampTo(thecamera->orthographicSize * prevDistance / distance, minZoom, maxZoom);
     const eng::Vec2 centre{thecamera->pixelWidth() * 0.5f, thecamera->pixelHeight() * 0.5f};
     const eng::Vec2 off = (mid - centre) * WorldPerPixel();
     eng::GameObject& cam = thecamera->gameObject();

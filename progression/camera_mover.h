@@ -24,10 +24,10 @@ public:
     float maxZoom = 20;
     float mapWidth = 40;
     float mapHeight = 40;
-    float inertiaDuration = 1;           // seconds for a glide to slow to a stop
-    float minimumScrollVelocity = 100;   // pixels per second a drag must exceed to glide
-    float glideWindow = 0.1f;            // a finger held still longer than this before lifting does not glide
-    float focusSeconds = 0.6f;           // the glide of FocusOn
+    float inertiaDuration = 1;          // seconds for a glide to slow to a stop
+    float minimumScrollVelocity = 100;  // pixels per second a drag must exceed to glide
+    float glideWindow = 0.1f;           // a finger held still longer than this before lifting does not glide
+    float focusSeconds = 0.6f;          // the glide of FocusOn
 
     void Start() override;
     void Update() override;
@@ -51,7 +51,7 @@ public:
     float glideSpeed() const { return scrollVelocity; }
 
 private:
-    float ViewSize() const;   // half the view height, fit included
+    float ViewSize() const;  // half the view height, fit included
     float WorldPerPixel() const;
     void FitViewInsideMap();
     void Glide();
@@ -63,9 +63,9 @@ private:
     eng::Camera* thecamera = nullptr;
     float horizontalExtent = 0, verticalExtent = 0;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    float scrollVelocity = 0;        // glide speed in pixels per second; 0: no glide
-    float timeTouchPhaseEnded = 0;   // when the finger that glides lifted
-    eng::Vec2 scrollDirection{0, 0}; // unit direction of the finger's last move, in pixels
+    float scrollVelocity = 0;         // glide speed in pixels per second; 0: no glide
+    float timeTouchPhaseEnded = 0;    // when the finger that glides lifted
+    eng::Vec2 scrollDirection{0, 0};  // unit direction of the finger's last move, in pixels
     float lastMoveTime_ = 0;
     int boundsWidth_ = 0, boundsHeight_ = 0;  // the screen the bounds were computed for
     eng::TweenRef focus_;

@@ -19,7 +19,7 @@ public:
     eng::GameObject* levelhighlight = nullptr;  // template carrying LevelHighlighter
     eng::GameObject* levelmarker = nullptr;     // template of a level marker (LevelSelect)
     const eng::AudioClip* coinsuccesssound = nullptr;
-    eng::GameObject* lburst = nullptr;          // template of the unlock burst
+    eng::GameObject* lburst = nullptr;  // template of the unlock burst
 
     // Fixed places on the map.
     static constexpr eng::Vec3 kPlayerOnLevel1{-2.45f, -4.01f, -0.03f};

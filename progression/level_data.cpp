@@ -124,7 +124,8 @@ bool ReadKey(Reader& r, const std::string& key, const toml::node& v, LevelData& 
 
 std::array<int, 12> LevelData::KindWeights() const {
     std::array<int, 12> w{};
-    for (int k = 0; k < 12; ++k) w[static_cast<size_t>(k)] = symbols[static_cast<size_t>(k / 3)] * marks[static_cast<size_t>(k % 3)];
+    for (int k = 0; k < 12; ++k)
+        w[static_cast<size_t>(k)] = symbols[static_cast<size_t>(k / 3)] * marks[static_cast<size_t>(k % 3)];
     return w;
 }
 
@@ -144,12 +145,10 @@ std::optional<LevelData> ParseLevel(std::string_view text, const std::string& fi
             return std::nullopt;
         }
     if (d.startingcredits % d.startingbet != 0)
-        r.Fail("startingcredits", std::to_string(d.startingcredits) + " is not a multiple of the bet " +
-                                      std::to_string(d.startingbet));
-    else if (!(d.targetscore < d.secondscore))
-        r.Fail("secondscore", "must be above the targetscore");
-    else if (!(d.secondscore < d.thirdscore))
-        r.Fail("thirdscore", "must be above the secondscore");
+        r.Fail("startingcredits",
+               std::to_string(d.startingcredits) + " is not a multiple of the bet " + std::to_string(d.startingbet));
+    else if (!(d.targetscore < d.secondscore)) r.Fail("secondscore", "must be above the targetscore");
+    else if (!(d.secondscore < d.thirdscore)) r.Fail("thirdscore", "must be above the secondscore");
     if (!r.error.empty()) {
         error = file + ": " + r.error;
         return std::nullopt;

@@ -73,8 +73,8 @@ PanelPlace PanelPlaceInView(eng::Scene& s) {
     eng::Camera* cam = s.mainCamera();
     if (!cam) return p;
     const float half = cam->ViewHalfHeight();
-    p.scale = std::min(2 * half * cam->aspect() / LevelSelect::kPanelViewWidth,
-                       2 * half / LevelSelect::kPanelViewHeight);
+    p.scale =
+        std::min(2 * half * cam->aspect() / LevelSelect::kPanelViewWidth, 2 * half / LevelSelect::kPanelViewHeight);
     const eng::Vec3 c = cam->gameObject().position();
     p.open = {c.x, c.y, LevelSelect::kPanelDepth};
     p.above = {c.x, c.y + half + (LevelSelect::kPanelHalfHeight + LevelSelect::kPanelMargin) * p.scale,
@@ -118,7 +118,8 @@ eng::Routine LevelSelect::OpenPanel(int n, bool medals) {
     if (auto* play = panel.GetInChildren<PlayLevel>(true)) play->level = n;
     // The best score of a completed level; nothing before the first completion.
     const std::string scoreKey = "Score_Level_" + std::to_string(n);
-    SetChildText(panel, "BestScoreText", Prefs().HasInt(scoreKey) ? "BEST " + std::to_string(Prefs().GetInt(scoreKey)) : "");
+    SetChildText(panel, "BestScoreText",
+                 Prefs().HasInt(scoreKey) ? "BEST " + std::to_string(Prefs().GetInt(scoreKey)) : "");
     PlayOnce(sounds, selectsound);
     co_await eng::Seconds(LengthOf(selectsound) + 0.1);
     if (keep.expired()) co_return;

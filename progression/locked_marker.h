@@ -9,9 +9,9 @@ namespace game {
 class LockedMarker : public eng::Behaviour<LockedMarker> {
 public:
     const eng::AudioClip* lockedsound = nullptr;  // played on the source of "Sounds"
-    float shakeSeconds = 0.45f;  // not a whole number of frames per swing at 20, 30 or 60 a second
-    float shakeDistance = 0.09f;  // world units, at the start of the shake
-    int shakes = 4;               // swings left and right
+    float shakeSeconds = 0.45f;                   // not a whole number of frames per swing at 20, 30 or 60 a second
+    float shakeDistance = 0.09f;                  // world units, at the start of the shake
+    int shakes = 4;                               // swings left and right
 
     void Start() override;
     void OnPressed() override;

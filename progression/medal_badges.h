@@ -10,7 +10,7 @@ namespace game {
 
 class MedalBadges : public eng::Behaviour<MedalBadges> {
 public:
-    std::vector<eng::Vec2> spots;  // level n's marker stands at spots[n - 1]
+    std::vector<eng::Vec2> spots;            // level n's marker stands at spots[n - 1]
     eng::GameObject* bronzebadge = nullptr;  // templates
     eng::GameObject* silverbadge = nullptr;
     eng::GameObject* goldbadge = nullptr;

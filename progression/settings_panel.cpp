@@ -30,7 +30,7 @@ constexpr eng::Color cream{1.f, 0.96f, 0.86f, 1};
 constexpr eng::Color gold{1.f, 0.84f, 0.35f, 1};
 constexpr eng::Color dark{0.2f, 0.05f, 0, 1};
 constexpr const char* clickSound = "button_click";
-constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",     "toggle_on",
+constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",    "toggle_on",
                                         "toggle_off",    "desc_close_button", "settings_done_button"};
 }  // namespace settings
 
@@ -52,8 +52,8 @@ eng::UIImage& Image(eng::GameObject& o, const char* sprite) {
     return im;
 }
 
-eng::TextLabel& Label(eng::Scene& s, const std::string& name, eng::GameObject& parent, eng::Vec2 pos,
-                      eng::Vec2 size, float fontSize, eng::Color color, const std::string& text) {
+eng::TextLabel& Label(eng::Scene& s, const std::string& name, eng::GameObject& parent, eng::Vec2 pos, eng::Vec2 size,
+                      float fontSize, eng::Color color, const std::string& text) {
     auto& l = UiObject(s, name, &parent, pos, size).Add<eng::TextLabel>();
     l.text = text;
     l.fontSize = fontSize;
@@ -150,7 +150,8 @@ eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 po
     // names comes with its first files (the web build loads the rest later,
     // and a picture asked for before it has arrived would stay a stand-in).
     auto& art = s.CreateTemplate("SettingsArt");
-    for (const char* sprite : settings::panelSprites) art.Add<eng::UIImage>().sprite = s.engine().assets().sprite(sprite);
+    for (const char* sprite : settings::panelSprites)
+        art.Add<eng::UIImage>().sprite = s.engine().assets().sprite(sprite);
     auto& b = UiObject(s, "SettingsButton", nullptr, position, settings::gearSize, anchor);
     Image(b, "settings_button");
     auto* scene = &s;

@@ -38,10 +38,8 @@ void SlotSpinScript::Update() {
         auto* h = holders[k];
         if (!h) continue;
         eng::Vec3 hp = h->position();
-        if (hp.y > mainreely - kDepth[k])
-            h->SetPosition({hp.x, hp.y - speed * DeltaTime(), hp.z});
-        else
-            *done[k] = true;
+        if (hp.y > mainreely - kDepth[k]) h->SetPosition({hp.x, hp.y - speed * DeltaTime(), hp.z});
+        else *done[k] = true;
         if (*done[k]) h->SetPosition({mainreelx + k, mainreely - kDepth[k], 0});
     }
 }

@@ -120,10 +120,8 @@ void Spinner::Update() {
             continue;
         }
         eng::Vec3 hp = holders[k]->position();
-        if (hp.y > mainreely - kStopDepth[k])
-            holders[k]->SetPosition({hp.x, hp.y - speed * DeltaTime(), hp.z});
-        else
-            *done[k] = true;
+        if (hp.y > mainreely - kStopDepth[k]) holders[k]->SetPosition({hp.x, hp.y - speed * DeltaTime(), hp.z});
+        else *done[k] = true;
     }
     auto stop = [&](int k) {
         if (slotset && !slotset->isPlaying() && !*sounded[k]) {

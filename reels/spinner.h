@@ -15,9 +15,9 @@ namespace game {
 class Spinner : public eng::Behaviour<Spinner> {
 public:
     // Set in the scene unless marked as state.
-    std::vector<const eng::Sprite*> slotassigner;  // tile sprites by kind
+    std::vector<const eng::Sprite*> slotassigner;                         // tile sprites by kind
     std::array<int, 12> kindweights{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // how often each kind lands
-    int speed = 22;                                // world units per second
+    int speed = 22;                                                       // world units per second
     eng::Button* thebutton = nullptr;
     eng::UIImage* thebuttonimage = nullptr;
     const eng::Sprite* inactivespinimage = nullptr;
@@ -27,8 +27,8 @@ public:
     bool donereel1 = false, donereel2 = false, donereel3 = false;  // state
     float mainreelx = 0, mainreely = 0;                            // state
     bool buttonclicked = false;                                    // state: a spin is running
-    eng::GameObject* gridgenerator = nullptr;    // carries GridGen
-    eng::GameObject* coindestroyscore = nullptr; // carries ScoreTracker
+    eng::GameObject* gridgenerator = nullptr;                      // carries GridGen
+    eng::GameObject* coindestroyscore = nullptr;                   // carries ScoreTracker
     eng::AudioSource* spinsound = nullptr;
     eng::AudioSource* slotset = nullptr;
     const eng::AudioClip* spinningsound1 = nullptr;
@@ -36,9 +36,9 @@ public:
     const eng::AudioClip* spinningsound3 = nullptr;
     const eng::AudioClip* slotsetsound = nullptr;
     bool slotsetsound1 = false, slotsetsound2 = false, slotsetsound3 = false;  // state
-    bool pressedmatchcount = false;  // state: a spin was pressed, its first pass has not run
-    bool canselect = false;          // state: tile taps choose a strip
-    bool freespin = false;           // state: presses cost no credits
+    bool pressedmatchcount = false;        // state: a spin was pressed, its first pass has not run
+    bool canselect = false;                // state: tile taps choose a strip
+    bool freespin = false;                 // state: presses cost no credits
     eng::GameObject* freespins = nullptr;  // carries FreeSpinBonus
     // The strips' drawing material "Masker": clips them to the three cells
     // around the reel set (the scene sets clipTo and clipSize).

@@ -132,8 +132,7 @@ eng::SpriteRenderer& AddSprite(eng::GameObject& o, eng::Assets& a, const char* s
 }
 
 // A level marker: tag "LevelSelector", a box area, the tap and its number.
-void MakeMarker(eng::Scene& s, eng::GameObject& o, eng::GameObject& panel, const std::string& number,
-                bool isTemplate) {
+void MakeMarker(eng::Scene& s, eng::GameObject& o, eng::GameObject& panel, const std::string& number, bool isTemplate) {
     auto& a = s.engine().assets();
     o.tag = "LevelSelector";
     AddSprite(o, a, "level_marker");
@@ -155,7 +154,8 @@ eng::GameObject& MakePanel(eng::Scene& s) {
     AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
     AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
     AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
-    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreSize, "", true).color = {1, 0.86f, 0.4f, 1};
+    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreSize, "", true).color = {1, 0.86f, 0.4f,
+                                                                                                      1};
     const char* medals[] = {"leveldescbronze", "leveldescsilver", "leveldescgold"};
     const char* sprites[] = {"medal_bronze", "medal_silver", "medal_gold"};
     for (int i = 0; i < 3; ++i) {

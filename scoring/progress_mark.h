@@ -10,7 +10,7 @@ namespace game {
 class ProgressMark : public eng::Behaviour<ProgressMark> {
 public:
     eng::GameObject* tracker = nullptr;  // carries ScoreTracker
-    int threshold = 1;                    // 1 the target, 2 the second score, 3 the third
+    int threshold = 1;                   // 1 the target, 2 the second score, 3 the third
     eng::Color unreached{0.5f, 0.5f, 0.5f, 1};
     float popscale = 1.35f;
 

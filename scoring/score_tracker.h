@@ -30,7 +30,7 @@ public:
     const eng::AudioClip* coindropsound4 = nullptr;
     const eng::AudioClip* coindropsound5 = nullptr;
     const eng::AudioClip* targetachieved = nullptr;
-    bool targetachievedplayonce = false;  // state
+    bool targetachievedplayonce = false;    // state
     eng::GameObject* freespins = nullptr;   // carries FreeSpinBonus
     eng::GameObject* thespinner = nullptr;  // carries Spinner
 

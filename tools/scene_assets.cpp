@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "gl/draw_list_builder.h"
 #include "engine/engine.h"
+#include "gl/draw_list_builder.h"
 #include "scenes/game.h"
 
 int main(int argc, char** argv) {

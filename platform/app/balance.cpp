@@ -95,10 +95,11 @@ void PrintTable(const std::vector<LevelStats>& levels, const Options& o) {
                         pct(wins), 100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]), Mean(spins),
                         P90(spins), Mean(seconds), P90(seconds), Mean(bonus), Mean(score), median, unfinished);
         else
-            std::printf("%5d %5d %5.1f%% %6.1f-%5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f %5.0f %7.1f %7.1f %6.2f %7.0f %7.0f%s\n",
-                        l.level, n, pct(wins), 100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]),
-                        Mean(spins), P90(spins), Mean(seconds), P90(seconds), Mean(bonus), Mean(score), median,
-                        unfinished ? ("  (" + std::to_string(unfinished) + " did not end)").c_str() : "");
+            std::printf(
+                "%5d %5d %5.1f%% %6.1f-%5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f %5.0f %7.1f %7.1f %6.2f %7.0f %7.0f%s\n",
+                l.level, n, pct(wins), 100 * lo, 100 * hi, pct(medals[1]), pct(medals[2]), pct(medals[3]), Mean(spins),
+                P90(spins), Mean(seconds), P90(seconds), Mean(bonus), Mean(score), median,
+                unfinished ? ("  (" + std::to_string(unfinished) + " did not end)").c_str() : "");
     }
 }
 
@@ -233,8 +234,8 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
             std::fclose(f);
         }
     if (failed || done != static_cast<int>(tasks.size())) {
-        std::fprintf(stderr, "reelmatch --balance: %d of %zu runs came back (%d workers failed)\n", done,
-                     tasks.size(), failed);
+        std::fprintf(stderr, "reelmatch --balance: %d of %zu runs came back (%d workers failed)\n", done, tasks.size(),
+                     failed);
         return 1;
     }
     return 0;

@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
     if (o.balance) return app::RunBalance(o, eng::FindAssetRoot(argv[0]));
 
     eng::EngineOptions eo;
-    eo.seed = o.seedGiven ? o.seed
-                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     eo.width = o.width;
     eo.height = o.height;
     eng::Engine engine(eo);

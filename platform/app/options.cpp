@@ -93,7 +93,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             int got = std::sscanf(v, "%d%c%d%c", &from, &dash, &to, &extra);
             if (got == 1) to = from;
             if (!((got == 1) || (got == 3 && dash == '-')) || from < 1 || to < from || to > 12) {
-                error = "--levels needs a level or a range within 1-12, such as 3 or 1-12, not '" + std::string(v) + "'";
+                error =
+                    "--levels needs a level or a range within 1-12, such as 3 or 1-12, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
             o.levelsFrom = from;
@@ -191,12 +192,10 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
 
 std::string DefaultStorePath() {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
-        base = std::string(h) + "/.local/share";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
     else
-        // GCC 12 wrongly warns that joining two strings may overlap (its bug 105329).
+    // GCC 12 wrongly warns that joining two strings may overlap (its bug 105329).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"

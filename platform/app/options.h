@@ -12,7 +12,7 @@ struct Options {
     bool headless = false;
     bool seedGiven = false;
     uint64_t seed = 0;
-    std::string scene;  // empty: the title
+    std::string scene;    // empty: the title
     double seconds = -1;  // < 0: run until closed
     bool autoplay = false;
     bool monkeyGiven = false;  // --monkey SEED: random fingers from that seed

@@ -246,14 +246,14 @@ std::unique_ptr<eng::AudioDevice> MakeOpenAlAudio(const std::string& assetRoot, 
 }
 
 #if !defined(__EMSCRIPTEN__)
-std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot,
-                                                         void (*log)(const std::string&), int rate) {
+std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot, void (*log)(const std::string&),
+                                                          int rate) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* d = open ? open(nullptr) : nullptr;
     if (!d) return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, rate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0};
     auto a = std::make_unique<OpenAlAudio>(assetRoot, log, d, attributes);
     if (!a->live()) return nullptr;
     a->Reserve();

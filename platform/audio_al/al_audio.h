@@ -37,7 +37,7 @@ bool AudioIsLive(eng::AudioDevice* device);
 // plays; RenderAudio mixes the next `frames` stereo 16-bit frames at `rate`
 // into `out`, so tests hear exactly what a player would. Null when the
 // OpenAL library has no loopback device.
-std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot,
-                                                         void (*log)(const std::string&), int rate);
+std::unique_ptr<eng::AudioDevice> MakeOpenAlLoopbackAudio(const std::string& assetRoot, void (*log)(const std::string&),
+                                                          int rate);
 void RenderAudio(eng::AudioDevice* device, short* out, int frames);
 #endif

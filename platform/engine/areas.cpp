@@ -74,7 +74,8 @@ void Area::OutlineKey(std::vector<Vec2>& out) const {
 
 void BoxArea::OutlineKey(std::vector<Vec2>& out) const {
     Vec2 h = size * 0.5f;
-    out.assign({offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}});
+    out.assign(
+        {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}});
 }
 
 void PolygonArea::OutlineKey(std::vector<Vec2>& out) const {
@@ -389,7 +390,10 @@ bool Overlaps(const Placed& a, const Placed& b) {
 // leaving out pairs of two settled entries (they keep what they had): the
 // moving ones swept along x among themselves, each looked up among the
 // settled ones, sorted along x. Every pair the exact test would keep is among them.
-struct Span { float lo, hi; uint32_t i; };
+struct Span {
+    float lo, hi;
+    uint32_t i;
+};
 
 void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, std::vector<Span>& settled,
                     std::vector<std::pair<uint32_t, uint32_t>>& out) {
@@ -504,13 +508,13 @@ void ContactSystem::Step(Scene& scene) {
         last.stillAt = still ? steps_ : 0;
         last.settledAt = settled ? steps_ : 0;
         last.outline = outline.version;
-        Entry e{a, o, &outline, before.pos, now.pos, before.scale, now.scale, before.rot, now.rot,
-                0, 0, 0, settled, listens};
-        float sc = std::max({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
-                             std::fabs(before.scale.y)});
+        Entry e{a,          o,       &outline, before.pos, now.pos, before.scale, now.scale,
+                before.rot, now.rot, 0,        0,          0,       settled,      listens};
+        float sc = std::max(
+            {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
         e.bound = outline.bound * sc;
-        float smin = std::min({std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x),
-                               std::fabs(before.scale.y)});
+        float smin = std::min(
+            {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
         e.extent = outline.extent * smin;
         float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
         float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
@@ -518,7 +522,10 @@ void ContactSystem::Step(Scene& scene) {
         live.push_back(e);
     }
 
-    struct Begin { float when; uint32_t i, j; };
+    struct Begin {
+        float when;
+        uint32_t i, j;
+    };
     std::vector<Begin> begins;
     std::vector<std::pair<uint64_t, uint64_t>>& next = w.next;
     next.clear();

@@ -35,9 +35,9 @@ public:
     // The outline in local space with its triangles, made again only when
     // the outline changes (the contact system reads it every frame).
     struct Outline {
-        std::vector<Vec2> points;                          // LocalPoints(), or {offset, {radius, 0}} for a circle
-        std::vector<std::array<uint16_t, 3>> triangles;     // corners, by index into points
-        std::vector<std::array<uint16_t, 3>> mirrored;      // the same for a mirroring transform
+        std::vector<Vec2> points;                        // LocalPoints(), or {offset, {radius, 0}} for a circle
+        std::vector<std::array<uint16_t, 3>> triangles;  // corners, by index into points
+        std::vector<std::array<uint16_t, 3>> mirrored;   // the same for a mirroring transform
         float bound = 0, extent = 0;
         Vec2 lo, hi;           // the corners of a box around the points
         uint64_t version = 0;  // new whenever the outline changed
@@ -108,9 +108,9 @@ private:
         Vec2 pos;
         float rot;
         Vec2 scale;
-        uint64_t inPlay = 0;   // the last step in which the area was enabled on an active object
-        uint64_t stillAt = 0;  // the last step in play in which it did not move
-        uint64_t outline = 0;  // the version of its outline then
+        uint64_t inPlay = 0;     // the last step in which the area was enabled on an active object
+        uint64_t stillAt = 0;    // the last step in play in which it did not move
+        uint64_t outline = 0;    // the version of its outline then
         uint64_t settledAt = 0;  // the last step in which it lay as in the step before, unchanged
     };
     std::unordered_map<uint64_t, Pose> prev_;

@@ -1,13 +1,13 @@
 #include "assets.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <vector>
 #include <sstream>
-#include <sys/stat.h>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -33,7 +33,9 @@ bool OggVorbisSeconds(const std::string& path, float& seconds) {
     size_t at = 27 + head[26];
     if (at + 16 > static_cast<size_t>(in.gcount()) || head[at] != 1 || std::memcmp(head + at + 1, "vorbis", 6) != 0)
         return false;
-    auto le32 = [](const unsigned char* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24; };
+    auto le32 = [](const unsigned char* b) {
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    };
     uint32_t rate = le32(head + at + 12);
     if (rate == 0) return false;
     in.clear();

@@ -60,8 +60,8 @@ public:
     const AudioClip* clip(const std::string& name);
     const Font* font(const std::string& name);
     // Frames "<prefix>_0" ... "<prefix>_<n-1>" played over `length` seconds.
-    const AnimationClip* animation(const std::string& name, const std::string& framePrefix, int frames,
-                                   float length, bool loop);
+    const AnimationClip* animation(const std::string& name, const std::string& framePrefix, int frames, float length,
+                                   bool loop);
 
     const std::map<std::string, Sprite>& sprites() const { return sprites_; }
     const std::map<std::string, std::unique_ptr<AudioClip>>& clips() const { return clips_; }

@@ -6,7 +6,8 @@ namespace eng {
 
 void SoundRecorder::Prune() const {
     double now = now_();
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return !v.loop && now >= v.end; }),
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [&](const Voice& v) { return !v.loop && now >= v.end; }),
                   voices_.end());
 }
 

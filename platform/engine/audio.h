@@ -24,7 +24,10 @@ namespace eng {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual int Play(const AudioClip&, float volume, bool loop) { (void)volume, (void)loop; return 0; }
+    virtual int Play(const AudioClip&, float volume, bool loop) {
+        (void)volume, (void)loop;
+        return 0;
+    }
     virtual void Stop(int voice) { (void)voice; }
     virtual void SetVolume(int voice, float volume) { (void)voice, (void)volume; }
 };

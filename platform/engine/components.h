@@ -19,7 +19,7 @@ public:
     bool visible = true;
     Color color{};
     const Material* material = nullptr;
-    Vec2 size{0, 0};  // world size; 0 means the sprite's own
+    Vec2 size{0, 0};       // world size; 0 means the sprite's own
     int sortingOrder = 0;  // breaks ties of equal depth before creation order
     Vec2 WorldSize() const { return size.x > 0 ? size : (sprite ? sprite->size : Vec2{1, 1}); }
 };

@@ -118,7 +118,8 @@ bool Engine::UiRectOf(const GameObject& o, Vec2& center, Vec2& size) const {
         Vec3 pls = o.parent()->lossyScale();
         ls = {ls.x * pls.x, ls.y * pls.y, ls.z};
     }
-    center = {pc.x + (r->anchor.x - 0.5f) * ps.x + r->position.x * s, pc.y + (r->anchor.y - 0.5f) * ps.y + r->position.y * s};
+    center = {pc.x + (r->anchor.x - 0.5f) * ps.x + r->position.x * s,
+              pc.y + (r->anchor.y - 0.5f) * ps.y + r->position.y * s};
     size = {r->size.x * s * ls.x, r->size.y * s * ls.y};
     return true;
 }

@@ -45,8 +45,8 @@ public:
     void Clear() { lines_.clear(); }
     // Called with every line as it is written (the built-in player listens).
     std::vector<std::function<void(const std::string&)>> listeners;
-    bool echo = false;       // print to standard output
-    size_t keep = 200000;    // lines kept in memory
+    bool echo = false;     // print to standard output
+    size_t keep = 200000;  // lines kept in memory
 
 private:
     std::vector<std::string> lines_;

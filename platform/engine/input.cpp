@@ -43,7 +43,8 @@ void Input::BeginFrame(double time) {
         auto it = std::find_if(live_.begin(), live_.end(), [&](auto& l) { return l.finger == e.finger; });
         if (blocked) {
             // A move may follow a move in the same frame; anything else waits.
-            if (coalesceMoves && !e.scripted && e.kind == Event::Move && it != live_.end() && it->phase == TouchPhase::Moved &&
+            if (coalesceMoves && !e.scripted && e.kind == Event::Move && it != live_.end() &&
+                it->phase == TouchPhase::Moved &&
                 std::none_of(rest.begin(), rest.end(), [&](auto& r) { return r.finger == e.finger; })) {
                 it->delta = it->delta + (e.px - it->pos);
                 it->pos = e.px;

@@ -16,7 +16,7 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;
-    Vec2 deltaPosition;  // since its last update
+    Vec2 deltaPosition;   // since its last update
     float deltaTime = 0;  // since its last update
 };
 
@@ -56,8 +56,21 @@ public:
 private:
     // Scripted events (taps and swipes of tests and the built-in player) keep
     // one move per frame even on a live device.
-    struct Event { enum Kind { Down, Move, Up, Cancel } kind; int finger; Vec2 px; bool scripted = false; };
-    struct Live { int finger; Vec2 pos; double lastTime; TouchPhase phase; Vec2 delta; float dt; bool ended; };
+    struct Event {
+        enum Kind { Down, Move, Up, Cancel } kind;
+        int finger;
+        Vec2 px;
+        bool scripted = false;
+    };
+    struct Live {
+        int finger;
+        Vec2 pos;
+        double lastTime;
+        TouchPhase phase;
+        Vec2 delta;
+        float dt;
+        bool ended;
+    };
     std::deque<Event> queue_;
     std::vector<Live> live_;
     std::vector<Touch> touches_;

@@ -140,8 +140,8 @@ private:
     GameObject* object_ = nullptr;
     bool started_ = false;
     uint64_t uid_ = 0;
-    uint32_t type_ = 0;  // detail::TypeNumber of its class
-    uint32_t slot_ = 0;  // its place in the scene's list of its type
+    uint32_t type_ = 0;            // detail::TypeNumber of its class
+    uint32_t slot_ = 0;            // its place in the scene's list of its type
     uint32_t waitSlot_ = kNoSlot;  // its place in the scene's list of components not started yet
     static constexpr uint32_t kNoSlot = 0xffffffffu;
     friend class GameObject;
@@ -324,8 +324,7 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     GameObject& NewObject(const std::string& name, GameObject* parent, bool isTemplate);
-    GameObject& CopyTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                         std::vector<Component*>& made);
+    GameObject& CopyTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& made);
     void MarkDestroyed(GameObject& o);
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;

@@ -23,9 +23,7 @@ Routine::~Routine() {
     }
 }
 
-void Routine::promise_type::Final::await_suspend(co::coroutine_handle<>) noexcept {
-    st->scheduler->Finish(*st);
-}
+void Routine::promise_type::Final::await_suspend(co::coroutine_handle<>) noexcept { st->scheduler->Finish(*st); }
 
 void NextFrame::await_suspend(co::coroutine_handle<> h) {
     RoutineState& s = StateOf(h);

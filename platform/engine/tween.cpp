@@ -30,8 +30,14 @@ float Evaluate(Ease e, float t) {
         case Ease::OutBounce: {
             constexpr float n1 = 7.5625f, d1 = 2.75f;
             if (t < 1 / d1) return n1 * t * t;
-            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
             t -= 2.625f / d1;
             return n1 * t * t + 0.984375f;
         }
@@ -54,8 +60,14 @@ void Tween::GotoRaw(float t) {
 
 void Tween::Advance(float dt) {
     if (complete_ || killed_) return;
-    if (TargetGone()) { killed_ = true; return; }
-    if (!captured_) { Capture(); captured_ = true; }
+    if (TargetGone()) {
+        killed_ = true;
+        return;
+    }
+    if (!captured_) {
+        Capture();
+        captured_ = true;
+    }
     elapsed_ += dt;
     float d = Duration();
     if (d <= 0) {
@@ -106,8 +118,15 @@ float Sequence::Duration() const { return end_; }
 void Sequence::GotoRaw(float t) {
     for (auto& it : items_) {
         if (t < it.start || it.finished) continue;
-        if (it.t->IsKilled() || it.t->TargetGone()) { it.finished = true; continue; }
-        if (!it.begun) { it.t->Capture(); it.t->captured_ = true; it.begun = true; }
+        if (it.t->IsKilled() || it.t->TargetGone()) {
+            it.finished = true;
+            continue;
+        }
+        if (!it.begun) {
+            it.t->Capture();
+            it.t->captured_ = true;
+            it.begun = true;
+        }
         float total = Total(*it.t, it.t->loops_);
         float local = std::min(t - it.start, total);
         it.t->elapsed_ = 0;
@@ -239,13 +258,17 @@ TweenRef ScaleTo(GameObject& o, float uniform, float seconds) {
 TweenRef ScaleX(GameObject& o, float to, float seconds) {
     return MakeVecTween(
         o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.x = v.x; },
-        [to](Vec3 f) { return Vec3{to, f.y, f.z}; });
+        [to](Vec3 f) {
+            return Vec3{to, f.y, f.z};
+        });
 }
 
 TweenRef ScaleY(GameObject& o, float to, float seconds) {
     return MakeVecTween(
         o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.y = v.y; },
-        [to](Vec3 f) { return Vec3{f.x, to, f.z}; });
+        [to](Vec3 f) {
+            return Vec3{f.x, to, f.z};
+        });
 }
 
 TweenRef RotateTo(GameObject& o, float worldZ, float seconds) {

@@ -15,7 +15,23 @@ namespace eng {
 
 class GameObject;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce, OutElastic };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
+    OutElastic
+};
 constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease e, float t);
 
@@ -25,10 +41,20 @@ class Tween : public std::enable_shared_from_this<Tween> {
 public:
     virtual ~Tween() = default;
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
     // loops: -1 forever.
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
 
     bool IsComplete() const { return complete_; }
     bool IsKilled() const { return killed_; }
@@ -73,7 +99,11 @@ protected:
     void GotoRaw(float t) override;
 
 private:
-    struct Item { TweenRef t; float start; bool begun = false, finished = false; };
+    struct Item {
+        TweenRef t;
+        float start;
+        bool begun = false, finished = false;
+    };
     std::vector<Item> items_;
     float lastStepStart_ = 0, end_ = 0;
 };
@@ -102,11 +132,11 @@ private:
 };
 
 // Factories (each plays at once on the object's scene's manager).
-TweenRef Move(GameObject& o, Vec3 to, float seconds);              // world position
+TweenRef Move(GameObject& o, Vec3 to, float seconds);  // world position
 TweenRef MoveLocal(GameObject& o, Vec3 to, float seconds);
-TweenRef MoveBy(GameObject& o, Vec3 delta, float seconds);         // relative to where it starts
+TweenRef MoveBy(GameObject& o, Vec3 delta, float seconds);  // relative to where it starts
 TweenRef Jump(GameObject& o, Vec3 to, float height, int jumps, float seconds);
-TweenRef ScaleTo(GameObject& o, Vec3 to, float seconds);           // local scale
+TweenRef ScaleTo(GameObject& o, Vec3 to, float seconds);  // local scale
 TweenRef ScaleTo(GameObject& o, float uniform, float seconds);
 TweenRef ScaleX(GameObject& o, float to, float seconds);
 TweenRef ScaleY(GameObject& o, float to, float seconds);
@@ -116,7 +146,11 @@ std::shared_ptr<Sequence> MakeSequence(GameObject& o);
 TweenRef Custom(GameObject& o, float seconds, std::function<void(float)> f);
 
 // Settings of the tweening library. They change nothing else.
-struct TweenSettings { bool recycle = false; bool safeMode = true; int logLevel = 1; };
+struct TweenSettings {
+    bool recycle = false;
+    bool safeMode = true;
+    int logLevel = 1;
+};
 void InitTweens(TweenSettings s = {});
 
 }  // namespace eng

@@ -121,9 +121,13 @@ void Atlas::Pack(std::vector<Image>& imgs, bool pinned) {
         textureBytes_ += static_cast<size_t>(pw) * ph * 4;
         if (std::getenv("REELMATCH_RENDER_STATS")) {
             size_t used = 0;
-            for (auto& r : rects) if (r.was_packed) used += static_cast<size_t>(r.w) * r.h;
-            std::fprintf(stderr, "render: page %dx%d, %zu pictures, %.0f%% used:", pw, ph, rects.size(), 100.0 * used / (static_cast<double>(pw) * ph));
-            for (auto& r : rects) if (r.was_packed) std::fprintf(stderr, " %s %dx%d", todo[static_cast<size_t>(r.id)]->name.c_str(), r.w, r.h);
+            for (auto& r : rects)
+                if (r.was_packed) used += static_cast<size_t>(r.w) * r.h;
+            std::fprintf(stderr, "render: page %dx%d, %zu pictures, %.0f%% used:", pw, ph, rects.size(),
+                         100.0 * used / (static_cast<double>(pw) * ph));
+            for (auto& r : rects)
+                if (r.was_packed)
+                    std::fprintf(stderr, " %s %dx%d", todo[static_cast<size_t>(r.id)]->name.c_str(), r.w, r.h);
             std::fprintf(stderr, "\n");
         }
         Page& page = pages_[tex];
@@ -245,7 +249,8 @@ void Atlas::Ensure(const std::vector<const eng::Sprite*>& want, bool late) {
             regions_[s->name] = Region{};
             continue;
         }
-        auto pre = std::find_if(prefetched_.begin(), prefetched_.end(), [&](const Image& i) { return i.name == s->name; });
+        auto pre =
+            std::find_if(prefetched_.begin(), prefetched_.end(), [&](const Image& i) { return i.name == s->name; });
         if (pre != prefetched_.end()) {
             ready.push_back(std::move(*pre));
             prefetched_.erase(pre);
@@ -261,7 +266,8 @@ void Atlas::Ensure(const std::vector<const eng::Sprite*>& want, bool late) {
     for (auto& img : imgs) NoteLoaded(img);
     for (auto& img : imgs)
         if (!img.ok)
-            log_.Warn("cannot read " + root_ + "/sprites/" + img.name + ".png (" + img.error + "); a stand-in is drawn");
+            log_.Warn("cannot read " + root_ + "/sprites/" + img.name + ".png (" + img.error +
+                      "); a stand-in is drawn");
     if (late) PackLate(imgs);
     Pack(imgs);
     imgs.clear();

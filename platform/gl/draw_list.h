@@ -53,8 +53,8 @@ struct DrawList {
     // A picture on the quad `p` (bottom-left, bottom-right, top-right,
     // top-left, screen pixels); v0 is the picture's top row. Without a clip,
     // a quad wholly off screen is left out; with one, it is cut to it.
-    void Quad(TexId tex, const eng::Vec2 p[4], float u0, float v0, float u1, float v1, uint32_t col,
-              const Clip* clip, bool blend = true);
+    void Quad(TexId tex, const eng::Vec2 p[4], float u0, float v0, float u1, float v1, uint32_t col, const Clip* clip,
+              bool blend = true);
     // What follows is drawn for `c` (until the next call).
     void From(const eng::Component* c);
     uint64_t Hash() const;

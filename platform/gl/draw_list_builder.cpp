@@ -82,7 +82,8 @@ void DrawListBuilder::DrawParticles(const eng::ParticleSystem& ps, double now) {
         float own = life * (0.6f + 0.4f * Unit(Mix(h + 1)));  // each particle lives a little differently
         if (t > own) continue;
         float f = t / own;
-        eng::Vec2 w{c.x + std::cos(ang) * spd * t * scale, c.y + (std::sin(ang) * spd * t - 0.5f * ps.gravity * t * t) * scale};
+        eng::Vec2 w{c.x + std::cos(ang) * spd * t * scale,
+                    c.y + (std::sin(ang) * spd * t - 0.5f * ps.gravity * t * t) * scale};
         float size = ps.startSize * scale * (1.f - 0.5f * f);
         float spin = Unit(Mix(h + 2)) * 360.f + t * 180.f;
         eng::Affine m = eng::Affine::Make({w.x, w.y, 0}, spin, {1, 1, 1});
@@ -196,8 +197,8 @@ void DrawListBuilder::DrawWorld(eng::Engine& e, std::vector<eng::GameObject*>& u
         } else if (auto* tm = dynamic_cast<eng::TextMesh*>(it.c)) {
             eng::Vec3 ls = o.lossyScale();
             float sy = std::fabs(ls.y) > 1e-6f ? ls.y : 1e-6f;
-            text_.Draw(list_, tm->text, tm->font, tm->size * std::fabs(sy) * ppu, tm->align, ToScreen(o.position().xy()),
-                       o.rotationZ(), ls.x / sy, tm->color, tm->outline);
+            text_.Draw(list_, tm->text, tm->font, tm->size * std::fabs(sy) * ppu, tm->align,
+                       ToScreen(o.position().xy()), o.rotationZ(), ls.x / sy, tm->color, tm->outline);
         } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(it.c)) {
             DrawParticles(*ps, now);
         }
@@ -231,7 +232,8 @@ void DrawListBuilder::DrawUi(eng::Engine& e, std::vector<eng::GameObject*>& ui) 
                 if (tl->align == eng::TextAlign::Left) at.x -= s.x * 0.5f;
                 if (tl->align == eng::TextAlign::Right) at.x += s.x * 0.5f;
                 float sy = std::fabs(ls.y) > 1e-6f ? std::fabs(ls.y) : 1e-6f;
-                text_.Draw(list_, tl->text, tl->font, px, tl->align, at, rot, std::fabs(ls.x) / sy, tl->color, tl->outline);
+                text_.Draw(list_, tl->text, tl->font, px, tl->align, at, rot, std::fabs(ls.x) / sy, tl->color,
+                           tl->outline);
             }
         }
     }

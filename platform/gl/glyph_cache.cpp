@@ -80,8 +80,8 @@ bool GlyphCache::Init(const std::string& root) {
     std::stable_partition(files.begin(), files.end(), display);
     for (auto& f : files)
         if ((default_ = LoadFont(root + "/fonts/" + f)) >= 0) return true;
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if ((default_ = LoadFont(p)) >= 0) return true;
     return false;
 }
@@ -94,7 +94,9 @@ int GlyphCache::FontFor(const eng::Font* f) {
     return default_;
 }
 
-int GlyphCache::Bucket(float px) { return static_cast<int>(std::lround(std::log(std::max(px, 4.f)) / std::log(1.04f))); }
+int GlyphCache::Bucket(float px) {
+    return static_cast<int>(std::lround(std::log(std::max(px, 4.f)) / std::log(1.04f)));
+}
 float GlyphCache::BucketPx(int b) { return std::pow(1.04f, static_cast<float>(b)); }
 
 const Glyph* GlyphCache::GlyphFor(int fontId, int bucket, uint32_t cp) {

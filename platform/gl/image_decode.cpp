@@ -98,7 +98,8 @@ void DecodeAll(const std::string& root, std::vector<Image>& imgs) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (imgs.size() > 1) {
         std::atomic<size_t> next{0};
-        unsigned n = std::min<unsigned>(static_cast<unsigned>(imgs.size()), std::max(1u, std::thread::hardware_concurrency()));
+        unsigned n =
+            std::min<unsigned>(static_cast<unsigned>(imgs.size()), std::max(1u, std::thread::hardware_concurrency()));
         n = std::min(n, 4u);
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < n; ++t)

@@ -26,7 +26,7 @@ namespace gfx {
 class Renderer {
 public:
     Renderer();
-    bool Init(const std::string& assetRoot);      // after a GL context is current; loads atlases/fonts lazily
+    bool Init(const std::string& assetRoot);  // after a GL context is current; loads atlases/fonts lazily
     void Draw(eng::Engine& e, int pixelWidth, int pixelHeight);  // draws the current scene
     // The last frame as RGBA rows, top row first (as a PNG wants them).
     bool ReadPixels(int w, int h, std::vector<unsigned char>& rgba);
@@ -37,7 +37,7 @@ public:
     // its own where there are threads; may be called before Init (before
     // there is a GL context), so the decoding overlaps opening the window.
     void Prefetch(eng::Engine& e, const std::string& assetRoot);
-    bool drewLastFrame() const;       // false when Draw found nothing changed
+    bool drewLastFrame() const;  // false when Draw found nothing changed
     // False once the shaders failed (on the web that is known only at the
     // first Draw: Init does not wait for the compiler there).
     bool ready() const;

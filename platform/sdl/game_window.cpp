@@ -98,13 +98,11 @@ std::string MesaDriverFile() {
         dir = lib.substr(0, slash) + "/dri";
     }
     std::string file = dir + "/swrast_dri.so";
-    struct stat st{};
+    struct stat st {};
     return stat(file.c_str(), &st) == 0 ? file : std::string();
 }
 
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 void LoadGlDriverEarly() {
@@ -280,7 +278,8 @@ void GameWindow::Present(bool drew) {
     if (drew) SDL_GL_SwapWindow(window_);
     // Pace: vsync that blocks has already used up the period; without it (or
     // when nothing was drawn) sleep until the next frame is due.
-    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(period_));
+    auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(period_));
     auto now = std::chrono::steady_clock::now();
     nextFrame_ += period;
     if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: do not race to catch up

@@ -40,13 +40,20 @@ void SdlInput::PinchEnd(eng::Input& in) {
 
 bool SdlInput::IsInput(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
-        case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-        case SDL_MULTIGESTURE: case SDL_DOLLARGESTURE:
-            return true;
-        default:
-            return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MULTIGESTURE:
+        case SDL_DOLLARGESTURE: return true;
+        default: return false;
     }
 }
 
@@ -127,8 +134,7 @@ bool SdlInput::Handle(const SDL_Event& ev, eng::Input& in, const Surface& s, dou
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -26,7 +26,7 @@ bool WritePngFile(const std::string& path, int w, int h, const unsigned char* rg
     }
     // Only a regular file of ours is removed after a failed write (never a
     // device or anything else the path may name).
-    struct stat st{};
+    struct stat st {};
     const bool existed = stat(path.c_str(), &st) == 0;
     const bool removable = !existed || S_ISREG(st.st_mode);
     std::FILE* f = std::fopen(path.c_str(), "wb");

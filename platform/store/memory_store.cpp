@@ -22,15 +22,11 @@ public:
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
     void SetInt(const std::string& key, int value) override { values_.Set(key, value); }
-    void SetString(const std::string& key, const std::string& value) override {
-        values_.Set(key, value);
-    }
+    void SetString(const std::string& key, const std::string& value) override { values_.Set(key, value); }
     void WriteAll(const std::vector<StoreWrite>& writes) override {
         for (const auto& w : writes) values_.Set(w.key, w.value);
     }
-    std::vector<std::pair<std::string, std::string>> Dump() const override {
-        return values_.Dump();
-    }
+    std::vector<std::pair<std::string, std::string>> Dump() const override { return values_.Dump(); }
 
 private:
     store_detail::ValueMap values_;
@@ -87,9 +83,7 @@ void StoreBatch::Commit() {
     writes_.clear();
 }
 
-std::unique_ptr<Store> MakeMemoryStore() {
-    return std::make_unique<MemoryStore>(store_detail::ValueMap{});
-}
+std::unique_ptr<Store> MakeMemoryStore() { return std::make_unique<MemoryStore>(store_detail::ValueMap{}); }
 
 namespace store_detail {
 std::unique_ptr<Store> MakeMemoryStoreFrom(ValueMap initial) {

@@ -62,7 +62,8 @@ void LookUpThroughTheIndex(sqlite3* db, Salvaged* out) {
         sqlite3_bind_int64(stmt.get(), 1, id);
         if (sqlite3_step(stmt.get()) == SQLITE_ROW) {
             const auto* k = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
-            std::string key = k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0))) : std::string();
+            std::string key =
+                k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0))) : std::string();
             Value v;
             if (!out->values.Has(key) && ReadColumnValue(stmt.get(), 1, &v)) {
                 ++out->count;
@@ -83,8 +84,7 @@ bool ReadColumnValue(sqlite3_stmt* s, int col, Value* out) {
             *out = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
             return true;
         }
-        case SQLITE_NULL:
-            return false;
+        case SQLITE_NULL: return false;
         default: {
             const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
             *out = p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
@@ -136,8 +136,8 @@ Salvaged SalvageValues(const std::string& path) {
     }
     // A file cut off short: pad its last page and make the header's page
     // count the pages there are (SQLite refuses a count past the end).
-    const uint32_t pageField = static_cast<uint32_t>(static_cast<unsigned char>(bytes[16])) << 8 |
-                               static_cast<unsigned char>(bytes[17]);
+    const uint32_t pageField =
+        static_cast<uint32_t>(static_cast<unsigned char>(bytes[16])) << 8 | static_cast<unsigned char>(bytes[17]);
     const size_t pageSize = pageField == 1 ? 65536 : pageField;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return out;
     if (bytes.size() % pageSize) bytes.resize((bytes.size() / pageSize + 1) * pageSize, '\0');

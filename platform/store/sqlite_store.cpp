@@ -46,8 +46,7 @@ static_assert(kApplicationId == 1380732209);
 
 constexpr int kBusyTimeoutMs = 1000;
 
-constexpr char kCreateTable[] =
-    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr char kCreateTable[] = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr char kUpsert[] = "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)";
 
 void Log(StoreLog log, const std::string& line) {
@@ -88,10 +87,8 @@ bool IsPassing(int rc) {
         case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
+        case SQLITE_INTERRUPT: return true;
+        default: return false;
     }
 }
 
@@ -151,9 +148,9 @@ int Exec(sqlite3* db, const char* sql) { return Query(db, sql, nullptr); }
 // Returns SQLITE_OK and sets *ok, or an error code.
 int CheckColumns(sqlite3* db, bool* ok) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(
-        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('progress') ORDER BY cid", -1,
-        &raw, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('progress') ORDER BY cid", -1,
+                           &raw, nullptr);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) return rc;
     struct Column {
@@ -174,10 +171,8 @@ int CheckColumns(sqlite3* db, bool* ok) {
         const Column& want = kExpected[n++];
         const std::string name = ColumnText(stmt.get(), 0);
         const std::string type = ColumnText(stmt.get(), 1);
-        if (sqlite3_stricmp(name.c_str(), want.name) != 0 ||
-            sqlite3_stricmp(type.c_str(), want.type) != 0 ||
-            sqlite3_column_int(stmt.get(), 2) != want.notnull ||
-            sqlite3_column_int(stmt.get(), 3) != want.pk) {
+        if (sqlite3_stricmp(name.c_str(), want.name) != 0 || sqlite3_stricmp(type.c_str(), want.type) != 0 ||
+            sqlite3_column_int(stmt.get(), 2) != want.notnull || sqlite3_column_int(stmt.get(), 3) != want.pk) {
             *ok = false;
         }
     }
@@ -214,7 +209,7 @@ OpenResult TryOpen(const std::string& path) {
     if (rc != SQLITE_OK) return FailFrom(db.get(), rc, "cannot read it");
     if (rows.size() != 1 || rows[0] != "ok") {
         return Fail(Kind::kNotAStore, "damaged: " + (rows.empty() ? std::string("integrity check failed")
-                                                                   : store_detail::FirstProblem(rows[0])));
+                                                                  : store_detail::FirstProblem(rows[0])));
     }
 
     // Our layout, or a new empty database?
@@ -247,14 +242,12 @@ OpenResult TryOpen(const std::string& path) {
     rows.clear();
     rc = Query(db.get(), "PRAGMA journal_mode = DELETE", &rows);
     if (rc != SQLITE_OK || rows.empty() || sqlite3_stricmp(rows[0].c_str(), "delete") != 0) {
-        return Fail(Kind::kUnusable,
-                    "cannot switch to the rollback journal: " + ErrorText(db.get(), rc),
+        return Fail(Kind::kUnusable, "cannot switch to the rollback journal: " + ErrorText(db.get(), rc),
                     std::move(values));
     }
     rc = Exec(db.get(), "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) {
-        return Fail(Kind::kUnusable, "cannot set synchronous writes: " + ErrorText(db.get(), rc),
-                    std::move(values));
+        return Fail(Kind::kUnusable, "cannot set synchronous writes: " + ErrorText(db.get(), rc), std::move(values));
     }
 
     // Set up a new file, and in any case prove now that the file and its
@@ -291,8 +284,8 @@ std::string MoveAside(const std::string& path, std::string* error) {
         }
         dest = path + ".corrupt-" + std::to_string(n);
         std::error_code ec;
-        const bool taken = fs::exists(fs::symlink_status(dest, ec)) ||
-                           fs::exists(fs::symlink_status(dest + "-journal", ec));
+        const bool taken =
+            fs::exists(fs::symlink_status(dest, ec)) || fs::exists(fs::symlink_status(dest + "-journal", ec));
         if (!taken) break;
     }
     std::error_code ec;
@@ -373,9 +366,7 @@ public:
         SayFailures();
     }
 
-    std::vector<std::pair<std::string, std::string>> Dump() const override {
-        return values_.Dump();
-    }
+    std::vector<std::pair<std::string, std::string>> Dump() const override { return values_.Dump(); }
 
 private:
     void WriteInOrder() {
@@ -443,9 +434,9 @@ private:
 
     std::string path_;
     StoreLog log_;
-    DbPtr db_;          // used by the writer only, once it runs
+    DbPtr db_;  // used by the writer only, once it runs
     StmtPtr upsert_;
-    ValueMap values_;   // the game's thread only
+    ValueMap values_;  // the game's thread only
 
     std::thread writer_;
     std::mutex mutex_;  // guards what follows
@@ -456,8 +447,7 @@ private:
     bool stop_ = false;
 };
 
-std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const std::string& reason,
-                                    ValueMap values) {
+std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const std::string& reason, ValueMap values) {
     Log(log, "STORE: cannot save progress to " + path + " (" + reason +
                  "); keeping progress in memory only, it will not be saved this run");
     values.SetLog(log);
@@ -469,10 +459,10 @@ std::unique_ptr<Store> InMemoryOnly(const std::string& path, StoreLog log, const
 // nowhere but round in a loop: so when SQLite cannot use it, what it holds is
 // at fault, not the machine, and it is kept aside and replaced.
 bool Replaceable(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return false;
     if (S_ISLNK(st.st_mode)) {
-        struct stat target{};
+        struct stat target {};
         return stat(path.c_str(), &target) != 0 && errno == ELOOP;
     }
     if (!S_ISREG(st.st_mode)) return false;
@@ -494,8 +484,7 @@ std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log, Sq
         std::error_code ec;
         fs::create_directories(parent, ec);
         if (ec) {
-            return InMemoryOnly(path, log, "cannot create folder " + parent.string() + ": " + ec.message(),
-                                {});
+            return InMemoryOnly(path, log, "cannot create folder " + parent.string() + ": " + ec.message(), {});
         }
     }
 
@@ -561,7 +550,8 @@ std::unique_ptr<Store> ReadSqliteStore(const std::string& path, StoreLog log, bo
     if (rc != SQLITE_OK) {
         problem = ErrorText(db.get(), rc);
     } else if (rows.size() != 1 || rows[0] != "ok") {
-        problem = "damaged: " + (rows.empty() ? std::string("integrity check failed") : store_detail::FirstProblem(rows[0]));
+        problem =
+            "damaged: " + (rows.empty() ? std::string("integrity check failed") : store_detail::FirstProblem(rows[0]));
     } else {
         std::vector<std::string> app_id;
         rc = Query(db.get(), "PRAGMA application_id", &app_id);

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -74,9 +74,11 @@ private:
         const T* v = std::get_if<T>(&it->second);
         if (!v && log_ && said_.insert(key).second) {
             const int* i = std::get_if<int>(&it->second);
-            std::string held = i ? "the integer " + std::to_string(*i) : "the text \"" + Cut(std::get<std::string>(it->second)) + "\"";
+            std::string held =
+                i ? "the integer " + std::to_string(*i) : "the text \"" + Cut(std::get<std::string>(it->second)) + "\"";
             log_("STORE: '" + Cut(key) + "' holds " + held + " where " +
-                 (std::is_same_v<T, int> ? "an integer" : "a text") + " belongs; it counts as absent until written again");
+                 (std::is_same_v<T, int> ? "an integer" : "a text") +
+                 " belongs; it counts as absent until written again");
         }
         return v;
     }

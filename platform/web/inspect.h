@@ -107,12 +107,13 @@ inline std::string Inspect(Engine& e, const std::string& what, const std::string
         std::string cam = "null";
         if (Camera* c = e.scene().mainCamera()) {
             Vec3 p = c->gameObject().position();
-            cam = "{\"x\":" + JsonNumber(p.x) + ",\"y\":" + JsonNumber(p.y) + ",\"size\":" +
-                  JsonNumber(c->orthographicSize) + "}";
+            cam = "{\"x\":" + JsonNumber(p.x) + ",\"y\":" + JsonNumber(p.y) +
+                  ",\"size\":" + JsonNumber(c->orthographicSize) + "}";
         }
-        return "{\"scene\":" + JsonString(e.sceneName()) + ",\"camera\":" + cam + ",\"frame\":" + std::to_string(e.frame()) +
-               ",\"time\":" + JsonNumber(e.time()) + ",\"loads\":" + std::to_string(e.sceneLoads()) +
-               ",\"width\":" + std::to_string(e.width()) + ",\"height\":" + std::to_string(e.height()) + "}";
+        return "{\"scene\":" + JsonString(e.sceneName()) + ",\"camera\":" + cam +
+               ",\"frame\":" + std::to_string(e.frame()) + ",\"time\":" + JsonNumber(e.time()) +
+               ",\"loads\":" + std::to_string(e.sceneLoads()) + ",\"width\":" + std::to_string(e.width()) +
+               ",\"height\":" + std::to_string(e.height()) + "}";
     }
     if (what == "objects" || what == "object") {
         std::string j = "[";

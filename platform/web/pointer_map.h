@@ -18,12 +18,10 @@ public:
     void SetView(float pxPerCssX, float pxPerCssY, int heightPx) {
         sx_ = pxPerCssX, sy_ = pxPerCssY, height_ = heightPx;
     }
-    Vec2 ToScreen(float cssX, float cssY) const {
-        return {cssX * sx_, static_cast<float>(height_) - cssY * sy_};
-    }
+    Vec2 ToScreen(float cssX, float cssY) const { return {cssX * sx_, static_cast<float>(height_) - cssY * sy_}; }
 
     void TouchStart(long id, float x, float y, Input& in) {
-        if (FingerOf(id) >= 0) return;  // already down: the browser repeats itself
+        if (FingerOf(id) >= 0) return;    // already down: the browser repeats itself
         if (mouseDown_) MouseCancel(in);  // a finger takes over from the mouse
         int f = FreeFinger();
         live_.push_back({id, f});
@@ -70,7 +68,10 @@ public:
     int liveTouches() const { return static_cast<int>(live_.size()); }
 
 private:
-    struct Live { long id; int finger; };
+    struct Live {
+        long id;
+        int finger;
+    };
     int FingerOf(long id) const {
         for (auto& l : live_)
             if (l.id == id) return l.finger;

@@ -6,8 +6,8 @@
 
 #include <emscripten/html5.h>
 
-#include "engine/engine.h"
 #include "deferred_audio.h"
+#include "engine/engine.h"
 #include "pointer_map.h"
 
 namespace gfx {
@@ -23,7 +23,7 @@ struct WebApp {
     std::unique_ptr<gfx::Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     PointerMap pointers;
-    int width = 0, height = 0;         // canvas pixels
+    int width = 0, height = 0;           // canvas pixels
     double cssWidth = 0, cssHeight = 0;  // canvas CSS pixels
     bool sizeDirty = true;
     bool hidden = false;
@@ -33,8 +33,8 @@ struct WebApp {
     // the assets after the first frame): the device opens when they are in.
     bool audioWanted = false;
     bool moreSeen = false;  // the renderer was told the rest of the assets are in
-    double lastNow = -1;  // ms; < 0 after a pause
-    int speed = 0;        // steps of 1/60 s per frame; 0: real time
+    double lastNow = -1;    // ms; < 0 after a pause
+    int speed = 0;          // steps of 1/60 s per frame; 0: real time
 };
 
 extern WebApp* g_app;

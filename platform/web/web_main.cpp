@@ -342,9 +342,8 @@ int Main() {
     e.SetStore(a.store.get());
 
     if (!StartGl(a)) {
-        rm_show_error(
-            "Reelmatch needs WebGL, which this browser does not offer or has turned off. "
-            "Try another browser, or turn on hardware acceleration.");
+        rm_show_error("Reelmatch needs WebGL, which this browser does not offer or has turned off. "
+                      "Try another browser, or turn on hardware acceleration.");
         return 0;
     }
     Resize(a);

@@ -27,18 +27,18 @@ namespace {
 
 // Prize wheel.
 constexpr eng::Vec3 kWheelAt{0, 0.6f, -8};
-constexpr float kFaceSize = 6.4f;              // wheel_face, world units
+constexpr float kFaceSize = 6.4f;  // wheel_face, world units
 constexpr int kSegments = kWheelSegments;
 // The segments' multipliers, the chests' prizes and the dice board's free
 // spins are the level's (progression/level_data.h).
-constexpr float kSegmentRadius = 3.0f;          // the wedges reach just inside the rim
-constexpr int kSegmentArcPoints = 3;            // points along each wedge's rim arc
-constexpr eng::Vec2 kPointerAreaAt{0, 2.65f};   // on the root, at the top of the face, inside the wedges
+constexpr float kSegmentRadius = 3.0f;              // the wedges reach just inside the rim
+constexpr int kSegmentArcPoints = 3;                // points along each wedge's rim arc
+constexpr eng::Vec2 kPointerAreaAt{0, 2.65f};       // on the root, at the top of the face, inside the wedges
 constexpr eng::Vec2 kPointerAreaSize{0.01f, 0.5f};  // a hairline, so it rests in one segment
 constexpr eng::Vec3 kPointerSpriteAt{0, 3.3f, -0.2f};
 constexpr eng::Vec3 kBackgroundAt{0, 0, 0.5f};
 constexpr float kBackgroundSize = 10;
-constexpr eng::Vec3 kVeilAt{0, -0.6f, 0.3f};   // on the background, behind it, over the whole view
+constexpr eng::Vec3 kVeilAt{0, -0.6f, 0.3f};  // on the background, behind it, over the whole view
 // Veils cover any view: a landscape screen shows about 21 x 16 units.
 constexpr eng::Vec2 kVeilSize{40, 40};
 // The veil art is about 0.62 opaque in the middle; a second, fainter layer
@@ -47,8 +47,8 @@ constexpr eng::Vec2 kVeilSize{40, 40};
 constexpr eng::Vec3 kVeilDeepAt{0, 0, -0.01f};  // on the veil
 constexpr eng::Color kVeilDeepTint{1, 1, 1, 0.5f};
 constexpr eng::Vec3 kArrowPivotAt{0, 0, -0.3f};
-constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};       // on the pivot: swings round the rim
-constexpr float kArrowTilt = -90;               // lies along the rim
+constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};  // on the pivot: swings round the rim
+constexpr float kArrowTilt = -90;          // lies along the rim
 constexpr eng::Vec3 kSwipeTextAt{0, -4.0f, -0.4f};
 constexpr const char* kSwipeText = "Swipe to spin!";
 constexpr float kSwipeTextSize = 0.7f;
@@ -80,11 +80,11 @@ constexpr eng::Color kOpenedChestTint{0.55f, 0.55f, 0.55f, 1};
 constexpr eng::Vec3 kHuntHintAt{0, 3.3f, -0.5f};
 constexpr const char* kHuntHint = "Pick a chest!";
 constexpr float kHuntHintSize = 0.6f;
-constexpr float kOpenSeconds = 0.35f;   // chest_open_0..3
-constexpr float kCloseSeconds = 0.3f;   // the same frames back to chest_closed
+constexpr float kOpenSeconds = 0.35f;  // chest_open_0..3
+constexpr float kCloseSeconds = 0.3f;  // the same frames back to chest_closed
 
 // Dice board (the game places the board, veil, marker and button itself).
-constexpr float kSpaceRadius = 0.45f;   // octagon round each space's point
+constexpr float kSpaceRadius = 0.45f;  // octagon round each space's point
 constexpr float kMarkerRadius = 0.2f;
 constexpr float kRollButtonRadius = 0.6f;
 constexpr eng::Vec3 kBackgrndAt{0, 0, -10.0f};
@@ -103,11 +103,11 @@ constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kRolledd1At{-1.3f, -2.2f, -11.9f};
 constexpr eng::Vec3 kRolledd2At{1.3f, -2.2f, -11.9f};
 constexpr eng::Vec2 kRolledFaceSize{1.1f, 1.1f};
-constexpr float kDieRollSeconds = 0.4f;  // one tumble through die_roll_0..5
+constexpr float kDieRollSeconds = 0.4f;                // one tumble through die_roll_0..5
 constexpr eng::Vec3 kRolledTotalAt{0, -2.2f, -10.5f};  // under the board's title, inside the ring
 constexpr float kRolledTotalSize = 1.2f;
 constexpr eng::Color kGold{1.0f, 0.84f, 0.3f, 1};
-constexpr eng::Color kOutline{0.35f, 0.18f, 0.02f, 1};     // dark amber round gold texts
+constexpr eng::Color kOutline{0.35f, 0.18f, 0.02f, 1};       // dark amber round gold texts
 constexpr eng::Color kLabelOutline{0.95f, 0.72f, 0.25f, 1};  // gold round the box values, white or black
 
 // Animation clips made here rather than by frame prefix live on this

@@ -9,12 +9,12 @@
 namespace game {
 
 struct BonusObjects {
-    eng::GameObject* spinwheel = nullptr;            // carries PrizeWheelSpinner
+    eng::GameObject* spinwheel = nullptr;  // carries PrizeWheelSpinner
     eng::GameObject* spinwheelbackground = nullptr;
     eng::GameObject* theactualspinwheel = nullptr;
     eng::GameObject* wheelselector = nullptr;
-    eng::GameObject* treasurehunt = nullptr;         // carries CreditBonus
-    eng::GameObject* dicegame = nullptr;             // carries FreeSpinBonus
+    eng::GameObject* treasurehunt = nullptr;  // carries CreditBonus
+    eng::GameObject* dicegame = nullptr;      // carries FreeSpinBonus
 };
 
 // Builds the three games in the level scene. `board` carries GridGen, `reels`

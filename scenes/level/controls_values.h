@@ -11,7 +11,7 @@ namespace game::controls {
 // The corner buttons stand below the HUD, left (pause) and right (info) of
 // the progress bar.
 inline constexpr eng::Vec2 kCornerButtonSize{130, 130};
-inline constexpr float kCornerButtonInset = 80;   // centre from the screen's side
+inline constexpr float kCornerButtonInset = 80;      // centre from the screen's side
 inline constexpr float kCornerButtonBelowHud = 245;  // centre below the HUD's anchor
 
 // The pause menu: a veil over everything, a panel with a title and four buttons.
@@ -48,9 +48,9 @@ namespace game::guide {
 // Its line stands at the bottom left, beside the spin button; the line of a
 // bonus game under the HUD, where the progress bar is.
 inline constexpr eng::Vec2 kHandSize{240, 240};
-inline constexpr eng::Vec2 kHandTip{-50, 100};   // the finger tip from the hand's centre
-inline constexpr float kHandBob = 28, kHandBobSeconds = 0.45f;  // it taps towards the target
-inline constexpr eng::Vec2 kLineAt{-190, 150}, kLineSize{640, 190};   // from the bottom centre
+inline constexpr eng::Vec2 kHandTip{-50, 100};                                // the finger tip from the hand's centre
+inline constexpr float kHandBob = 28, kHandBobSeconds = 0.45f;                // it taps towards the target
+inline constexpr eng::Vec2 kLineAt{-190, 150}, kLineSize{640, 190};           // from the bottom centre
 inline constexpr eng::Vec2 kBonusLineAt{0, -330}, kBonusLineSize{1000, 130};  // from the HUD's top line
 inline constexpr float kLineFontSize = 46;
 inline constexpr float kLineBackAlpha = 0.8f;
@@ -93,14 +93,14 @@ namespace game::layout {
 // the HUD stands in a column on its left, SPIN and the guide's line on its
 // right. Portrait screens keep the portrait layout.
 inline constexpr float kLandscapeAspect = 1.3f;
-inline constexpr float kViewHalfHeight = 6.2f;   // world y from -5.9 to 6.5
+inline constexpr float kViewHalfHeight = 6.2f;  // world y from -5.9 to 6.5
 inline constexpr float kViewCentreY = 0.3f;
-inline constexpr float kBoardHalfWidth = 4.4f;   // the board frame, in world units
-inline constexpr float kScale = 1.6f;            // HUD, SPIN and corner buttons grow by this
+inline constexpr float kBoardHalfWidth = 4.4f;                // the board frame, in world units
+inline constexpr float kScale = 1.6f;                         // HUD, SPIN and corner buttons grow by this
 inline constexpr float kHudRows[4] = {440, 130, -180, -490};  // row centres from the screen's middle
 inline constexpr float kSpinY = -260;
 inline constexpr float kLineY = 380;
-inline constexpr float kColumnMargin = 40;       // between a column and the board
-inline constexpr float kBackgroundSize = 24;     // the background's art, world units
+inline constexpr float kColumnMargin = 40;    // between a column and the board
+inline constexpr float kBackgroundSize = 24;  // the background's art, world units
 
 }  // namespace game::layout

@@ -12,9 +12,9 @@ class FreeSpinBonus;
 class DiceCaptions : public eng::Behaviour<DiceCaptions> {
 public:
     FreeSpinBonus* dice = nullptr;
-    eng::TextMesh* total = nullptr;   // the board's own total text
-    eng::TextMesh* roll = nullptr;    // "ROLL", beside the total
-    eng::TextMesh* award = nullptr;   // "+N FREE SPINS"
+    eng::TextMesh* total = nullptr;  // the board's own total text
+    eng::TextMesh* roll = nullptr;   // "ROLL", beside the total
+    eng::TextMesh* award = nullptr;  // "+N FREE SPINS"
 
     void LateUpdate() override;
 

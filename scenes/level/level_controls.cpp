@@ -27,17 +27,16 @@ eng::GameObject& UiObject(eng::Scene& s, const std::string& name, eng::GameObjec
     return o;
 }
 
-eng::Button& UiButton(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                      eng::Vec2 pos, eng::Vec2 size, const std::string& sprite, std::function<void()> click,
-                      bool whilePaused) {
+eng::Button& UiButton(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pos,
+                      eng::Vec2 size, const std::string& sprite, std::function<void()> click, bool whilePaused) {
     auto& b = UiObject(s, name, parent, anchor, pos, size, sprite).Add<eng::Button>();
     b.onClick = std::move(click);
     b.whilePaused = whilePaused;
     return b;
 }
 
-eng::TextLabel& UiText(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
-                       float fontSize, eng::Color color, const std::string& text) {
+eng::TextLabel& UiText(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 pos, float fontSize,
+                       eng::Color color, const std::string& text) {
     auto& l = UiObject(s, name, parent, {0.5f, 0.5f}, pos, {900, fontSize * 1.3f}).Add<eng::TextLabel>();
     l.fontSize = fontSize;
     l.color = color;
@@ -142,10 +141,12 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
 
     // The corner buttons hang from the HUD's top line, like the HUD.
     const float y = -kCornerButtonBelowHud;
-    UiButton(s, "PauseButton", nullptr, {0, 0.96f}, {kCornerButtonInset, y}, kCornerButtonSize, "pause_button",
-             [ctl] { ctl->OpenMenu(); }, false);
-    UiButton(s, "InfoButton", nullptr, {1, 0.96f}, {-kCornerButtonInset, y}, kCornerButtonSize, "info_button",
-             [ctl] { ctl->OpenPaytable(); }, false);
+    UiButton(
+        s, "PauseButton", nullptr, {0, 0.96f}, {kCornerButtonInset, y}, kCornerButtonSize, "pause_button",
+        [ctl] { ctl->OpenMenu(); }, false);
+    UiButton(
+        s, "InfoButton", nullptr, {1, 0.96f}, {-kCornerButtonInset, y}, kCornerButtonSize, "info_button",
+        [ctl] { ctl->OpenPaytable(); }, false);
 
     // The pause menu.
     auto& menu = Overlay(s, "PauseMenu");
@@ -180,8 +181,9 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
             .gameObject()
             .Get<eng::UIRect>()
             ->size = {kPaytableMedalSpacing, kPaytableMedalFontSize * 1.3f};
-    UiButton(s, "PaytableCloseButton", &tpanel, {0.5f, 0.5f}, kPaytableCloseAt, kPaytableCloseSize, "close_button",
-             [ctl] { ctl->Close(); }, true);
+    UiButton(
+        s, "PaytableCloseButton", &tpanel, {0.5f, 0.5f}, kPaytableCloseAt, kPaytableCloseSize, "close_button",
+        [ctl] { ctl->Close(); }, true);
     c.paytable = &table;
 }
 

@@ -165,7 +165,8 @@ void IdleHint::Update() {
         shownAt_ = now;
     }
     const float wave = 0.5f - 0.5f * static_cast<float>(std::cos((now - shownAt_) * 3.14159265 / kHintPulseSeconds));
-    if (auto* sr = marker->Get<eng::SpriteRenderer>()) sr->color.a = kHintAlphaLow + (kHintAlphaHigh - kHintAlphaLow) * wave;
+    if (auto* sr = marker->Get<eng::SpriteRenderer>())
+        sr->color.a = kHintAlphaLow + (kHintAlphaHigh - kHintAlphaLow) * wave;
     const float k = 1 + (kHintScaleHigh - 1) * wave;
     marker->localScale = {k, k, 1};
 }
@@ -199,9 +200,13 @@ eng::Routine TurnFeedback::Cue() {
     auto* sr = shade->Get<eng::SpriteRenderer>();
     shade->SetActive(true);
     if (sr) sr->color.a = 0;
-    co_await eng::Custom(*shade, kShadeInSeconds, [sr](float t) { if (sr) sr->color.a = t; });
+    co_await eng::Custom(*shade, kShadeInSeconds, [sr](float t) {
+        if (sr) sr->color.a = t;
+    });
     co_await eng::Seconds(kShadeHoldSeconds);
-    co_await eng::Custom(*shade, kShadeOutSeconds, [sr](float t) { if (sr) sr->color.a = 1 - t; });
+    co_await eng::Custom(*shade, kShadeOutSeconds, [sr](float t) {
+        if (sr) sr->color.a = 1 - t;
+    });
     shade->SetActive(false);
 }
 

@@ -28,8 +28,8 @@ class LevelGuide : public eng::Behaviour<LevelGuide> {
 public:
     GridGen* board = nullptr;
     Spinner* spinner = nullptr;
-    eng::GameObject* hand = nullptr;      // UI, anchored at the screen's bottom left
-    eng::GameObject* line = nullptr;      // UI: a dark back with a text label child
+    eng::GameObject* hand = nullptr;  // UI, anchored at the screen's bottom left
+    eng::GameObject* line = nullptr;  // UI: a dark back with a text label child
     eng::TextLabel* text = nullptr;
     eng::GameObject* spinButton = nullptr;
     // Where the line of the tile and spin steps stands (the layout moves it).

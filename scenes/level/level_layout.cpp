@@ -47,9 +47,8 @@ void LevelLayout::Update() {
     auto& e = engine();
     const auto insets = e.safeArea();
     const bool wide = e.height() > 0 && e.width() >= kLandscapeAspect * e.height();
-    if (laidOut_ && wide == landscape_ && e.width() == width_ && e.height() == height_ &&
-        insets.top == insets_.top && insets.left == insets_.left && insets.right == insets_.right &&
-        insets.bottom == insets_.bottom)
+    if (laidOut_ && wide == landscape_ && e.width() == width_ && e.height() == height_ && insets.top == insets_.top &&
+        insets.left == insets_.left && insets.right == insets_.right && insets.bottom == insets_.bottom)
         return;
     laidOut_ = true;
     landscape_ = wide;

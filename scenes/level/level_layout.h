@@ -29,8 +29,8 @@ private:
         eng::GameObject* object;
         struct {
             eng::Vec2 anchor, position, size;
-        } rect;             // as built (portrait)
-        float fontSize;     // of its TextLabel, if any
+        } rect;          // as built (portrait)
+        float fontSize;  // of its TextLabel, if any
     };
     void Remember(const char* name);
     void Portrait();
@@ -51,10 +51,10 @@ private:
 class FreeSpinPanel : public eng::Behaviour<FreeSpinPanel> {
 public:
     Spinner* spinner = nullptr;
-    eng::GameObject* dice = nullptr;       // carries FreeSpinBonus (boardmarkeron: spins left)
-    eng::TextLabel* bet = nullptr;         // the bet label
-    eng::TextLabel* caption = nullptr;     // the bet panel's caption
-    eng::TextLabel* count = nullptr;       // the big count
+    eng::GameObject* dice = nullptr;    // carries FreeSpinBonus (boardmarkeron: spins left)
+    eng::TextLabel* bet = nullptr;      // the bet label
+    eng::TextLabel* caption = nullptr;  // the bet panel's caption
+    eng::TextLabel* count = nullptr;    // the big count
     void LateUpdate() override;
 
 private:

@@ -262,8 +262,8 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
                               {kLabelPanelSize.x, kCaptionHeight}, kCaptionFontSize, kGold);
         caption.text = captions[i];
         caption.outline = kDark;
-        values[i] = &Label(s, name + "Text", {0.5f, kLabelAnchorY}, {x, kLabelPanelY}, kLabelPanelSize,
-                           valueSizes[i], kCream);
+        values[i] =
+            &Label(s, name + "Text", {0.5f, kLabelAnchorY}, {x, kLabelPanelY}, kLabelPanelSize, valueSizes[i], kCream);
         values[i]->text = firstValues[i];
     }
     values[2]->gameObject().localScale = {kBetScale, kBetScale, 1};

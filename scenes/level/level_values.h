@@ -46,7 +46,7 @@ inline constexpr float kBarY = 5.3f;
 // In front of the tiles (depth 0), so the board sliding in at level start
 // passes behind the bar (and the HUD, which draws over the world), not over it.
 inline constexpr float kBarBackDepth = -0.4f, kBarDepth = -0.5f, kMarkDepth = -0.6f;
-inline constexpr float kMarkRaise = 0.3f;  // marks stand a little above the bar
+inline constexpr float kMarkRaise = 0.3f;                         // marks stand a little above the bar
 inline constexpr eng::Color kUnreachedMark{0.5f, 0.5f, 0.5f, 1};  // a mark whose score is not reached yet
 inline constexpr float startxpos = -3.1f;
 inline constexpr float kBarLength = 6.2f;  // start to third mark
@@ -86,7 +86,7 @@ inline constexpr eng::Vec3 kSuccessScoreOffset{0, 2.2f, -0.1f};
 inline constexpr float kMedalSpacing = 2.3f, kMedalY = -0.35f, kMedalDepth = -0.1f;
 inline constexpr eng::Vec2 kMedalSize{3.0f, 3.0f};
 inline constexpr float kScoreTextSize = 0.45f;
-inline constexpr float kObjectiveTextSize = 0.6f;   // two lines across the panel's 6.2 x 2.65 text area
+inline constexpr float kObjectiveTextSize = 0.6f;  // two lines across the panel's 6.2 x 2.65 text area
 inline constexpr float kObjectiveTitleSize = 0.75f;
 inline constexpr float kSuccessScoreSize = 0.9f;
 
@@ -111,7 +111,7 @@ inline constexpr float kEndVeilAlpha = 0.85f;
 inline constexpr float kLabelAnchorY = 0.96f;
 inline constexpr eng::Vec2 kLabelPanelSize{250, 92};  // the art's 300 x 110 aspect
 inline constexpr float kLabelSpacing = 262;
-inline constexpr float kCaptionFontSize = 40;  // 2.9 mm on a 390 x 844 phone
+inline constexpr float kCaptionFontSize = 40;                    // 2.9 mm on a 390 x 844 phone
 inline constexpr float kCaptionRaise = 22, kCaptionHeight = 40;  // captions above their panels
 inline constexpr float kLabelPanelY = -(kLabelPanelSize.y * 0.5f + kCaptionRaise + kCaptionHeight * 0.5f);
 // The values show at one size: score and credits as they are; the bet label

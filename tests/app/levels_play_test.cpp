@@ -86,7 +86,7 @@ TEST(LevelUnlock, ACompletedLevelTwoUnlocksLevelThreeOnTheMap) {
     LevelData easy = Level(2, 8, 8);
     easy.targetscore = 1;  // any score passes
     easy.secondscore = 2;
-    easy.thirdscore = 3;   // and wins gold
+    easy.thirdscore = 3;  // and wins gold
     OwnLevels own({Level(1, 8, 8), easy, Level(3, 8, 8)});
     eng::Engine e(eng::EngineOptions{.seed = 5});
     game::Register(e);

@@ -2,8 +2,8 @@
 // no clipping, no click at either end.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <dirent.h>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 

@@ -44,8 +44,11 @@ TEST(MatchPass, ClearingSoundByCascadeDepth) {
 }
 
 TEST(MatchPass, PraiseByTilesClearedOncePerTurn) {
-    const struct { int cleared; const char* voice; } cases[] = {
-        {8, nullptr},          {9, "voice_fantastic"}, {14, "voice_fantastic"}, {15, "voice_amazing"},
+    const struct {
+        int cleared;
+        const char* voice;
+    } cases[] = {
+        {8, nullptr},          {9, "voice_fantastic"},  {14, "voice_fantastic"}, {15, "voice_amazing"},
         {23, "voice_amazing"}, {24, "voice_excellent"}, {30, "voice_excellent"}, {31, "voice_marvelous"},
     };
     PaintedLevel L(22);
@@ -125,8 +128,11 @@ TEST(MatchPass, ASpinWithoutRunsGivesTheButtonBackSilently) {
 }
 
 TEST(MatchPass, LevelEndWaitsForCoinsAndOnlyWithoutCreditsOrFreeSpins) {
-    const struct { int credits; bool freespin; bool ends; } cases[] = {
-        {0, false, true}, {1, false, false}, {0, true, false}, {-5, false, true}};
+    const struct {
+        int credits;
+        bool freespin;
+        bool ends;
+    } cases[] = {{0, false, true}, {1, false, false}, {0, true, false}, {-5, false, true}};
     for (auto tc : cases) {
         SCOPED_TRACE(std::to_string(tc.credits) + (tc.freespin ? " free spins" : ""));
         PaintedLevel L(25);

@@ -49,7 +49,8 @@ TEST(BonusBatch, DISABLED_BonusGamesOverAutoplayLevels) {
         EXPECT_TRUE(done) << "seed " << seed;
         ended += done;
         rolls += static_cast<int>(L.e.log().Count("Rolled"));
-        std::printf("seed %2d  %s at %6.1f s\n", seed, L.Logged("Level Completed") ? "completed" : "failed", L.e.time());
+        std::printf("seed %2d  %s at %6.1f s\n", seed, L.Logged("Level Completed") ? "completed" : "failed",
+                    L.e.time());
     }
     std::printf("levels ended %d of %d; rolls %d\n", ended, seeds, rolls);
     for (auto& [k, n] : games) std::printf("%-22s %4d\n", k.c_str(), n);

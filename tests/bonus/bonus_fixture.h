@@ -125,7 +125,10 @@ public:
                 auto& rec = t.Add<game::SlotTracker>();
                 rec.myindexyis = r;
                 rec.myindexxis = c;
-                rec.firstsymbol = (r + 2 * c) % 4 == 0 ? "seven" : (r + 2 * c) % 4 == 1 ? "bar" : (r + 2 * c) % 4 == 2 ? "bell" : "gem";
+                rec.firstsymbol = (r + 2 * c) % 4 == 0   ? "seven"
+                                  : (r + 2 * c) % 4 == 1 ? "bar"
+                                  : (r + 2 * c) % 4 == 2 ? "bell"
+                                                         : "gem";
                 rec.bonussymbol = "spin";
                 t.Add<game::SlotValue>();
                 t.localPosition = {-3.5f + c, 3.5f - r, 1};

@@ -14,8 +14,8 @@
 namespace bonus_level_test {
 namespace {
 
-using level_test::Level;
 using level_test::kStep;
+using level_test::Level;
 
 const char* const kSymbols[] = {"seven", "bar", "bell", "gem"};
 

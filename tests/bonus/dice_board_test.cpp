@@ -90,7 +90,11 @@ TEST_F(DiceTest, EachRollStepsTheMarkerTheTotalRoundTheRingAndAddsTheSpaceItStop
 }
 
 TEST_F(DiceTest, ALandingWorthNothingGivesNoFreeSpinsToCountDown) {
-    struct Case { int before; bool freespin; int after; };
+    struct Case {
+        int before;
+        bool freespin;
+        int after;
+    };
     const Case cases[] = {{0, false, 0}, {2, true, 2}};
     for (auto& k : cases) {
         SCOPED_TRACE(k.before);

@@ -12,7 +12,11 @@ namespace {
 using WheelTest = BonusFixture;
 
 TEST_F(WheelTest, OnlyHorizontalTravelBeyondOneUnitStartsASpin) {
-    struct Case { const char* what; eng::Vec2 from, to; bool spins; };
+    struct Case {
+        const char* what;
+        eng::Vec2 from, to;
+        bool spins;
+    };
     const Case cases[] = {
         {"exactly 1 to the right", {-0.5f, 1}, {0.5f, 1}, false},
         {"exactly 1 to the left", {0.5f, 1}, {-0.5f, 1}, false},
@@ -40,8 +44,15 @@ TEST_F(WheelTest, OnlyHorizontalTravelBeyondOneUnitStartsASpin) {
 }
 
 TEST_F(WheelTest, SwipesReachTheWheelOnlyDuringASpinBonus) {
-    struct Case { bool bonusplay; const char* type; bool spins; };
-    const Case cases[] = {{true, "spin", true}, {true, "treasure", false}, {true, "dice", false}, {false, "spin", false}};
+    struct Case {
+        bool bonusplay;
+        const char* type;
+        bool spins;
+    };
+    const Case cases[] = {{true, "spin", true},
+                          {true, "treasure", false},
+                          {true, "dice", false},
+                          {false, "spin", false}};
     for (auto& k : cases) {
         SCOPED_TRACE(std::string(k.type) + (k.bonusplay ? " in play" : " not in play"));
         SetUp();
@@ -66,7 +77,12 @@ std::vector<float> SpinAndRecord(BonusFixture& f, game::PrizeWheelSpinner& w, en
 }
 
 TEST_F(WheelTest, RightAndLeftSwipesTurnTheFaceOppositeWaysAlongTheCurve) {
-    struct Case { const char* what; eng::Vec2 from, to; float sign; uint64_t seed; };
+    struct Case {
+        const char* what;
+        eng::Vec2 from, to;
+        float sign;
+        uint64_t seed;
+    };
     const Case cases[] = {
         {"right", {-2, 0}, {2, 0}, +1, 3},
         {"left", {2, 0}, {-2, 0}, -1, 3},
@@ -80,7 +96,7 @@ TEST_F(WheelTest, RightAndLeftSwipesTurnTheFaceOppositeWaysAlongTheCurve) {
         OpenWheel();
         auto rot = SpinAndRecord(*this, wheel(), face(), k.from, k.to);
         ASSERT_TRUE(wheel().donespin);
-        ASSERT_GE(rot.size(), 170u);  // about 3 seconds of frames
+        ASSERT_GE(rot.size(), 170u);             // about 3 seconds of frames
         float start = b.spinwheel->rotationZ();  // every spin starts from the root's angle
         float total = rot.back() - start;
         // The last rotation written is the curve's value just below 1.

@@ -35,7 +35,9 @@ protected:
 };
 
 TEST_F(HuntTest, DealsDistinctValuesOfThePoolToAtMostFiveBoxes) {
-    struct Case { int numberboxes, extraBoxes, dealt; };
+    struct Case {
+        int numberboxes, extraBoxes, dealt;
+    };
     const Case cases[] = {{5, 0, 5}, {3, 0, 3}, {1, 0, 1}, {7, 2, 5}, {6, 0, 5}};
     for (auto& k : cases) {
         SCOPED_TRACE(k.numberboxes);

@@ -33,7 +33,11 @@ eng::Shape Poly(std::vector<eng::Vec2> p) {
 TEST(Overlap, ShapePairs) {
     // A concave "C": the gap between its arms is outside it.
     auto c = Poly({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}});
-    struct Case { const char* what; eng::Shape a, b; bool overlap; };
+    struct Case {
+        const char* what;
+        eng::Shape a, b;
+        bool overlap;
+    };
     std::vector<Case> cases = {
         {"boxes apart", Box({0, 0}, {1, 1}), Box({2, 0}, {1, 1}), false},
         {"boxes crossing", Box({0, 0}, {1, 1}), Box({0.5f, 0.5f}, {1, 1}), true},

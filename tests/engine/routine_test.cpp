@@ -81,7 +81,10 @@ TEST_F(RoutineTest, StartRunsAtOnceUpToTheFirstWaitThenOneFramePerWait) {
 }
 
 TEST_F(RoutineTest, SecondsResumeAtTheFirstFrameAtOrAfterTheTime) {
-    struct Case { double seconds; long long frame; };
+    struct Case {
+        double seconds;
+        long long frame;
+    };
     for (Case c : {Case{0.01, 1}, Case{0.5, 30}, Case{1.0, 60}, Case{0.51, 31}}) {
         Engine e;
         auto& p = e.scene().Create("p").Add<Probe>();

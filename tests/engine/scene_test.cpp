@@ -23,7 +23,7 @@ struct Panel : eng::Behaviour<Panel> {
     int value = 0;
 };
 struct CloseButton : eng::Behaviour<CloseButton> {
-    eng::GameObject* panel = nullptr;   // inside the copied tree
+    eng::GameObject* panel = nullptr;    // inside the copied tree
     eng::GameObject* outside = nullptr;  // outside it
     Panel* panelComp = nullptr;
     void RemapRefs(const eng::CloneMap& m) override {
@@ -194,9 +194,9 @@ TEST(Scene, AComponentStartsWhenItsObjectFirstBecomesActive) {
     o.Get<Ticker>()->enabled = false;
     e.scene().Create("new").Add<Ticker>();
     e.Step(kStep);
-    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"other.start", "other.update", "other.update", "o.start",
-                                                       "o.update", "other.update", "new.start", "other.update",
-                                                       "new.update"}));
+    EXPECT_EQ(Ticker::calls,
+              (std::vector<std::string>{"other.start", "other.update", "other.update", "o.start", "o.update",
+                                        "other.update", "new.start", "other.update", "new.update"}));
 }
 
 TEST(Random, IntegerBoundsAndReversedRanges) {

@@ -10,7 +10,10 @@ using eng::Ease;
 constexpr float kStep = 1.f / 60;
 
 TEST(Ease, KnownValues) {
-    struct Case { Ease e; float t, v; };
+    struct Case {
+        Ease e;
+        float t, v;
+    };
     for (Case c : {Case{Ease::Linear, 0.25f, 0.25f}, Case{Ease::InQuad, 0.5f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f},
                    Case{Ease::InOutQuad, 0.25f, 0.125f}, Case{Ease::InOutQuad, 0.75f, 0.875f},
                    Case{Ease::OutBack, 0.5f, 1.0876975f}, Case{Ease::InBack, 0.5f, -0.0876975f},
@@ -85,7 +88,7 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     auto& b = engine.scene().Create("b");
     eng::ScaleX(a, 2.f, 0.5f)->SetEase(Ease::Linear).SetLoops(-1, eng::LoopType::Restart);
     eng::ScaleX(b, 2.f, 0.5f)->SetEase(Ease::Linear).SetLoops(-1, eng::LoopType::Yoyo);
-    Steps(45);  // 1.5 loops
+    Steps(45);                                // 1.5 loops
     EXPECT_NEAR(a.localScale.x, 1.5f, 1e-3);  // half way through its second run
     EXPECT_NEAR(b.localScale.x, 1.5f, 1e-3);  // half way back
     Steps(10);

@@ -91,8 +91,7 @@ TEST(Guide, EachBonusGameExplainsItselfInOneLineTheFirstTimeItOpens) {
 TEST(Guide, StaysAwayOnceItsStepsAreDoneAndForTheBuiltInPlayer) {
     {
         Helped L(32);
-        for (const char* key : {game::guide::kTileKey, game::guide::kSpinKey})
-            L.e.store().SetString(key, "True");
+        for (const char* key : {game::guide::kTileKey, game::guide::kSpinKey}) L.e.store().SetString(key, "True");
         for (const char* kind : {"spin", "treasure", "dice"})
             L.e.store().SetString(std::string(game::guide::kBonusKeyPrefix) + kind, "True");
         L.e.LoadSceneNow("casino_level_1");

@@ -129,7 +129,9 @@ TEST(Layout, TextsReadAtLeastTwoAndAHalfMillimetresOnAPhone) {
     L.spinner->freespin = true;
     L.Step();
     const float s = L.e.uiScale();
-    auto mm = [&](const eng::TextLabel& l) { return l.fontSize * s * std::fabs(l.gameObject().lossyScale().y) / kPxPerMm; };
+    auto mm = [&](const eng::TextLabel& l) {
+        return l.fontSize * s * std::fabs(l.gameObject().lossyScale().y) / kPxPerMm;
+    };
     int checked = 0;
     for (auto& o : L.e.scene().objects()) {
         if (o->IsTemplate() || !o->activeInHierarchy()) continue;

@@ -29,8 +29,8 @@ TEST(LevelBalance, DISABLED_WinRateOverSeeds) {
         totalScore += won;
         std::printf("seed %2d  %s  score %5d  %6.1f s\n", seed, win ? "win " : "fail", won, L.e.time());
     }
-    std::printf("wins %d of %d (bronze %d, silver %d, gold %d); mean %.0f s, mean score %.0f\n", wins, seeds,
-                medals[0], medals[1], medals[2], totalTime / seeds, totalScore / seeds);
+    std::printf("wins %d of %d (bronze %d, silver %d, gold %d); mean %.0f s, mean score %.0f\n", wins, seeds, medals[0],
+                medals[1], medals[2], totalTime / seeds, totalScore / seeds);
 }
 
 }  // namespace

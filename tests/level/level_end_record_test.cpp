@@ -60,14 +60,17 @@ TEST(LevelEndRecord, NextTapOrQuitAtAnyMomentOfTheShowLeavesTheWholeRecord) {
     const Tier tiers[] = {{"Bronze", static_cast<int>(t.target), 1},
                           {"Silver", static_cast<int>(t.second), 2},
                           {"Gold", static_cast<int>(t.third) + 5, 3}};
-    const Moment moments[] = {
-        {"as the screen lands", 0}, {"0.2 s after", 0.2}, {"0.5 s after", 0.5}, {"after the last stamp", -1}};
+    const Moment moments[] = {{"as the screen lands", 0},
+                              {"0.2 s after", 0.2},
+                              {"0.5 s after", 0.5},
+                              {"after the last stamp", -1}};
     TempFolder dir("level_end");
     int run = 0;
     for (const Tier& tier : tiers) {
         for (const Moment& m : moments) {
             for (Cut cut : {Cut::TapNext, Cut::Quit}) {
-                SCOPED_TRACE(std::string(tier.medal) + ", " + (cut == Cut::TapNext ? "Next tapped " : "quit ") + m.name);
+                SCOPED_TRACE(std::string(tier.medal) + ", " + (cut == Cut::TapNext ? "Next tapped " : "quit ") +
+                             m.name);
                 std::string name = "progress";
                 name += std::to_string(run++);
                 const fs::path file = dir.path() / (name + ".db");
@@ -188,19 +191,39 @@ TEST(LevelEndRecord, WrongTypedOrUnknownStoredValuesCountAsAbsent) {
         int won;
         std::vector<game::Medal> medals;
         std::vector<std::pair<std::string, std::string>> expect;  // a few keys afterwards
-        size_t lines;  // store log lines
+        size_t lines;                                             // store log lines
     };
     const Case cases[] = {
-        {"best score stored as text", "INSERT INTO progress VALUES ('Score_Level_1', '5000')", 1620, {game::Medal::Bronze},
-         {{"Score_Level_1", "1620"}, {"Coins_Level_1", "Bronze"}}, 1},
-        {"unknown medal", "INSERT INTO progress VALUES ('Coins_Level_1', 'Platinum')", 1620, {game::Medal::Bronze},
-         {{"Coins_Level_1", "Bronze"}}, 0},
-        {"medal stored as a number", "INSERT INTO progress VALUES ('Coins_Level_1', 3)", 2000, {game::Medal::Silver},
-         {{"Coins_Level_1", "Silver"}}, 1},
-        {"unlocked level stored as text", "INSERT INTO progress VALUES ('unlocked_level', 'two')", 1620,
-         {game::Medal::Bronze}, {{"unlocked_level", "2"}, {"unlocked_level_anim_2", "True"}}, 1},
-        {"completion stored as a number", "INSERT INTO progress VALUES ('Level_1_Complete', 1)", 1620,
-         {game::Medal::Bronze}, {{"Level_1_Complete", "True"}}, 1},
+        {"best score stored as text",
+         "INSERT INTO progress VALUES ('Score_Level_1', '5000')",
+         1620,
+         {game::Medal::Bronze},
+         {{"Score_Level_1", "1620"}, {"Coins_Level_1", "Bronze"}},
+         1},
+        {"unknown medal",
+         "INSERT INTO progress VALUES ('Coins_Level_1', 'Platinum')",
+         1620,
+         {game::Medal::Bronze},
+         {{"Coins_Level_1", "Bronze"}},
+         0},
+        {"medal stored as a number",
+         "INSERT INTO progress VALUES ('Coins_Level_1', 3)",
+         2000,
+         {game::Medal::Silver},
+         {{"Coins_Level_1", "Silver"}},
+         1},
+        {"unlocked level stored as text",
+         "INSERT INTO progress VALUES ('unlocked_level', 'two')",
+         1620,
+         {game::Medal::Bronze},
+         {{"unlocked_level", "2"}, {"unlocked_level_anim_2", "True"}},
+         1},
+        {"completion stored as a number",
+         "INSERT INTO progress VALUES ('Level_1_Complete', 1)",
+         1620,
+         {game::Medal::Bronze},
+         {{"Level_1_Complete", "True"}},
+         1},
     };
     test_support::TempFolder dir("typed");
     int run = 0;

@@ -53,9 +53,7 @@ struct Level {
     bool Open() {
         return Until([&] { return spinner->canselect && g->thebutton->interactable; }, 10);
     }
-    bool Idle() const {
-        return g->thebutton->interactable && !spinner->buttonclicked && g->ismatches == 0;
-    }
+    bool Idle() const { return g->thebutton->interactable && !spinner->buttonclicked && g->ismatches == 0; }
     static eng::GameObject* Cell(int r, int c) { return game::GridGen::grid[r][c]; }
     static game::SlotTracker& Rec(int r, int c) { return *Cell(r, c)->Get<game::SlotTracker>(); }
     void PressSpin() {

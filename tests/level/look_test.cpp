@@ -81,8 +81,8 @@ TEST(LevelLook, TheTableIsClearedWhenTheLevelEnds) {
         float z = L.veil->position().z;
         EXPECT_LT(z, Level::Cell(0, 0)->position().z);
         EXPECT_LT(z, L.g->wintextplacer->position().z);
-        for (auto* front : {L.g->levelfailedbanner, L.g->levelcompletebanner, L.g->successscreen,
-                            L.e.scene().Find("MapButton")}) {
+        for (auto* front :
+             {L.g->levelfailedbanner, L.g->levelcompletebanner, L.g->successscreen, L.e.scene().Find("MapButton")}) {
             ASSERT_NE(front, nullptr);
             EXPECT_GT(z, front->position().z) << front->name;
         }

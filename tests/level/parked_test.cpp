@@ -53,12 +53,12 @@ struct Size {
 
 TEST(ParkedScreens, StayOutOfEveryViewUntilTheyShow) {
     const Size sizes[] = {
-        {360, 840, true},    // 9:21
-        {390, 844, false},   // a phone
-        {768, 1024, false},  // 3:4
-        {1024, 768, false},  // 4:3
-        {1920, 1080, false}, // 16:9
-        {2520, 1080, true},  // 21:9
+        {360, 840, true},     // 9:21
+        {390, 844, false},    // a phone
+        {768, 1024, false},   // 3:4
+        {1024, 768, false},   // 4:3
+        {1920, 1080, false},  // 16:9
+        {2520, 1080, true},   // 21:9
     };
     const char* moving[] = {"ObjectivePanel", "LevelCompleteBanner", "LevelFailedBanner", "SuccessScreen"};
     const char* bonus[] = {"SpinWheel", "TreasureHunt", "DiceGame"};
@@ -94,8 +94,8 @@ TEST(ParkedScreens, StayOutOfEveryViewUntilTheyShow) {
                     bool any = false;
                     if (!o->activeInHierarchy() || !Drawn(*o, b, any) || !b.Meets(view)) continue;
                     bool home = std::fabs(at.x) < 1e-3f && std::fabs(at.y) < 1e-3f;
-                    ASSERT_TRUE(!still || home) << name << " waits in view at (" << at.x << ", " << at.y << ") at "
-                                                << e.time() << " s";
+                    ASSERT_TRUE(!still || home)
+                        << name << " waits in view at (" << at.x << ", " << at.y << ") at " << e.time() << " s";
                 }
                 for (const char* name : bonus) {
                     auto* o = e.scene().Find(name);

@@ -9,17 +9,14 @@ namespace {
 
 struct TapCase {
     int row, col;
-    int first;          // left column of the strip chosen
-    eng::Vec3 centre;   // where the frame and the reel set go
+    int first;         // left column of the strip chosen
+    eng::Vec3 centre;  // where the frame and the reel set go
 };
 
 TEST(Selection, EdgesAndCentre) {
     const TapCase cases[] = {
-        {4, 0, 0, {-2.5f, -0.5f, 0}},
-        {4, 7, 5, {2.5f, -0.5f, 0}},
-        {4, 3, 2, {-0.5f, -0.5f, 0}},
-        {0, 1, 0, {-2.5f, 3.5f, 0}},
-        {7, 6, 5, {2.5f, -3.5f, 0}},
+        {4, 0, 0, {-2.5f, -0.5f, 0}}, {4, 7, 5, {2.5f, -0.5f, 0}}, {4, 3, 2, {-0.5f, -0.5f, 0}},
+        {0, 1, 0, {-2.5f, 3.5f, 0}},  {7, 6, 5, {2.5f, -3.5f, 0}},
     };
     Level L(11);
     ASSERT_TRUE(L.Open());
@@ -87,8 +84,8 @@ TEST(ReelSpin, ThreeFreeSpinsThenAPaidOne) {
         EXPECT_EQ(L.spinner->freespin, press < 2);
         EXPECT_EQ(L.tracker->credtracker, press < 3 ? credits : credits - L.tracker->bettracker);
         L.Step();
-        EXPECT_EQ(L.tracker->bet->text, press < 2 ? "Free Spins " + std::to_string(left[press])
-                                                   : std::to_string(L.tracker->bettracker));
+        EXPECT_EQ(L.tracker->bet->text,
+                  press < 2 ? "Free Spins " + std::to_string(left[press]) : std::to_string(L.tracker->bettracker));
         EXPECT_FLOAT_EQ(L.tracker->bet->gameObject().localScale.x, press < 2 ? 0.3f : 0.7f);
         // Let the turn run out (a bonus game it opens is closed by hand).
         L.Until([&] { return !L.spinner->buttonclicked; }, 5);
@@ -116,7 +113,8 @@ TEST(ReelSpin, ReelsStopInOrderAndOnlyThenThePassStarts) {
         auto* last = holders[k]->children().back()->Get<game::SlotTracker>();
         EXPECT_EQ(L.Rec(3, 3 + k).firstsymbol, last->firstsymbol);
         EXPECT_EQ(L.Rec(3, 3 + k).bonussymbol, last->bonussymbol);
-        EXPECT_EQ(cell->Get<eng::SpriteRenderer>()->sprite, holders[k]->children().back()->Get<eng::SpriteRenderer>()->sprite);
+        EXPECT_EQ(cell->Get<eng::SpriteRenderer>()->sprite,
+                  holders[k]->children().back()->Get<eng::SpriteRenderer>()->sprite);
         EXPECT_FALSE(cell->Get<eng::SpriteRenderer>()->visible);
         EXPECT_EQ(holders[k]->children().size(), game::Spinner::kStripLength[k]);
     }

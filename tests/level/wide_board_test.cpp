@@ -9,7 +9,11 @@ namespace {
 size_t Coins(Level& L) { return L.e.scene().FindWithTag("Coin").size(); }
 
 TEST(WideBoard, EveryCoinCountsOnceWhereverItFalls) {
-    struct Case { const char* where; eng::Vec3 at; int value; };
+    struct Case {
+        const char* where;
+        eng::Vec3 at;
+        int value;
+    };
     const Case cases[] = {
         {"over the tray", {0.5f, 2, -1}, 10},
         {"past the tray's right end", {7.5f, 2, -1}, 40},

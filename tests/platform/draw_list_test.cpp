@@ -209,8 +209,8 @@ protected:
 TEST_F(DrawListScene, OrderClippingAndBatches) {
     static eng::Material masker;
     const gfx::DrawList& l = Show([&](eng::Scene& s) {
-        Sprite(s, "opaque", {0, 0, 1});              // far
-        Sprite(s, "glass", {0, 0, 0}, 2);            // near, drawn above "opaque" below
+        Sprite(s, "opaque", {0, 0, 1});    // far
+        Sprite(s, "glass", {0, 0, 0}, 2);  // near, drawn above "opaque" below
         auto& near = Sprite(s, "opaque", {0, 0, 0}, 1);
         near.gameObject().name = "opaque near";
         auto& window = s.Create("window");
@@ -263,7 +263,7 @@ TEST_F(DrawListScene, ANewSceneDropsThePagesOfTheSceneBefore) {
     b_.Build(e_, 200, 200);
     EXPECT_FALSE(b_.atlas().Has("opaque"));
     EXPECT_TRUE(b_.atlas().Has("glass"));
-    EXPECT_EQ(b_.atlas().pages(), 2);  // the built-in pictures' page and the scene's
+    EXPECT_EQ(b_.atlas().pages(), 2);                // the built-in pictures' page and the scene's
     EXPECT_EQ(b_.atlas().textureBytes(), oneScene);  // both pictures are 16 x 16
 }
 

@@ -3,8 +3,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <stb/stb_image.h>
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -62,7 +62,7 @@ TEST(PngFile, SavesAWholePictureOrSaysWhyNot) {
         {"a missing folder", (dir.path() / "no" / "such" / "shot.png").string()},
         {"a folder", dir.path().string()},
     };
-    struct stat st{};
+    struct stat st {};
     if (stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) bad.push_back({"the full device", "/dev/full"});
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);

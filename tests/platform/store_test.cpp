@@ -30,7 +30,6 @@
 #include "store.h"
 #include "store_writer_values.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,14 +176,10 @@ const RoundTripCase kRoundTripCases[] = {
      {{"From_Level", "True"}, {"Coins_Level_1", "Gold"}},
      {{"From_Level", true, 0, "True"}, {"Coins_Level_1", true, 0, "Gold"}}},
     {"IntOverwritten", {{"unlocked_level", 2}, {"unlocked_level", 3}}, {{"unlocked_level", true, 3, ""}}},
-    {"StringOverwritten",
-     {{"From_Level", "True"}, {"From_Level", "False"}},
-     {{"From_Level", true, 0, "False"}}},
+    {"StringOverwritten", {{"From_Level", "True"}, {"From_Level", "False"}}, {{"From_Level", true, 0, "False"}}},
     {"IntReplacedByString", {{"k", 5}, {"k", "five"}}, {{"k", true, 0, "five"}}},
     {"StringReplacedByInt", {{"k", "five"}, {"k", 5}}, {{"k", true, 5, ""}}},
-    {"AbsentKeys",
-     {{"x", 1}},
-     {{"y", false, 0, ""}, {"", false, 0, ""}, {"X", false, 0, ""}, {"x ", false, 0, ""}}},
+    {"AbsentKeys", {{"x", 1}}, {{"y", false, 0, ""}, {"", false, 0, ""}, {"X", false, 0, ""}, {"x ", false, 0, ""}}},
     {"EmptyStringValue", {{"e", ""}}, {{"e", true, 0, ""}}},
     {"EmptyKey", {{"", "nothing"}}, {{"", true, 0, "nothing"}}},
     {"NumberLikeStringsStayStrings",
@@ -208,16 +203,11 @@ const RoundTripCase kRoundTripCases[] = {
       {"v", true, 0, "'); DELETE FROM progress; --"}}},
     {"Unicode",
      {{"ключ", "значение"}, {"🎰", "Gold ✓"}, {"e\u0301", 1}, {"\u00e9", 2}},
-     {{"ключ", true, 0, "значение"},
-      {"🎰", true, 0, "Gold ✓"},
-      {"e\u0301", true, 1, ""},
-      {"\u00e9", true, 2, ""}}},
+     {{"ключ", true, 0, "значение"}, {"🎰", true, 0, "Gold ✓"}, {"e\u0301", true, 1, ""}, {"\u00e9", true, 2, ""}}},
     {"KeysAreCaseSensitive",
      {{"gold", 1}, {"Gold", 2}, {"GOLD", "three"}},
      {{"gold", true, 1, ""}, {"Gold", true, 2, ""}, {"GOLD", true, 0, "three"}}},
-    {"NulBytesInKeyAndValue",
-     {{kNulKey, kNulValue}},
-     {{kNulKey, true, 0, kNulValue}, {"a", false, 0, ""}}},
+    {"NulBytesInKeyAndValue", {{kNulKey, kNulValue}}, {{kNulKey, true, 0, kNulValue}, {"a", false, 0, ""}}},
     {"LongString", {{"long", kLongValue}}, {{"long", true, 0, kLongValue}}},
 };
 
@@ -248,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreRoundTrip, ::testing::ValuesIn(kRoundTripCa
 
 TEST_F(StoreFileTest, DumpIsSortedByBytesWithIntsInDecimal) {
     const std::vector<Write> writes = {
-        {"b", 2},    {"a", "x"},  {"B", -7}, {"\u00e9", "e-acute"}, {"a2", 10},
-        {"_", "u"},  {"~", 0},    {"a", 1},  {"", "empty key"},
+        {"b", 2},   {"a", "x"}, {"B", -7}, {"\u00e9", "e-acute"}, {"a2", 10},
+        {"_", "u"}, {"~", 0},   {"a", 1},  {"", "empty key"},
     };
     // Byte order: "" < "B" (0x42) < "_" (0x5f) < "a" < "a2" < "b" < "~" (0x7e)
     // < "\u00e9" (0xc3 0xa9); "a" appears once, with its last (int) value.
@@ -285,10 +275,9 @@ TEST_F(StoreFileTest, ChangesSurviveEachReopening) {
         auto s = Reopen();
         s->SetInt("Coins_Level_1", 3);
     }
-    EXPECT_EQ(Reopen()->Dump(), (Entries{{"Coins_Level_1", "3"},
-                                         {"From_Level", "False"},
-                                         {"Score_Level_1", "1500"},
-                                         {"unlocked_level", "2"}}));
+    EXPECT_EQ(
+        Reopen()->Dump(),
+        (Entries{{"Coins_Level_1", "3"}, {"From_Level", "False"}, {"Score_Level_1", "1500"}, {"unlocked_level", "2"}}));
     EXPECT_FALSE(fs::exists(Aside(1)));
 }
 
@@ -378,9 +367,9 @@ Entries MakeRecordFile(const fs::path& path) {
         {
             auto s = eng::MakeSqliteStore(file.string(), nullptr);
             std::vector<eng::StoreWrite> writes = {{"unlocked_level", 201},
-                                                  {"From_Level", std::string("True")},
-                                                  {"Levels_Complete", 200},
-                                                  {"notes", std::string(20000, 'g')}};
+                                                   {"From_Level", std::string("True")},
+                                                   {"Levels_Complete", 200},
+                                                   {"notes", std::string(20000, 'g')}};
             for (int n = 1; n <= 200; ++n) {
                 writes.push_back({"Score_Level_" + std::to_string(n), 1000 + n});
                 writes.push_back({"Coins_Level_" + std::to_string(n), std::string(n % 3 ? "Silver" : "Gold")});
@@ -564,7 +553,6 @@ TEST_P(StoreFault, ReadsWhatItCanKeepsTheFileAsideAndSavesTheNextWin) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // --dump-store reads: nothing on disk changes, whatever it finds.
 TEST_F(StoreFileTest, ReadingForADumpChangesNothingOnDisk) {
@@ -756,7 +744,6 @@ TEST_F(StoreFileTest, NoPathFallsBackToMemory) {
     store->SetInt("a", 1);
     EXPECT_EQ(store->GetInt("a"), 1);
 }
-
 
 TEST_F(StoreFileTest, LockedFileIsLeftAloneAndProgressStaysInMemory) {
     Reopen()->SetInt("unlocked_level", 3);

@@ -192,8 +192,7 @@ TEST_P(CameraGlide, AFastDragGlidesByTimeNotByFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, CameraGlide,
-                         ::testing::Values(GlideCase{"at60", 1.f / 60, 10, 4},
-                                           GlideCase{"at30", 1.f / 30, 5, 8},
+                         ::testing::Values(GlideCase{"at60", 1.f / 60, 10, 4}, GlideCase{"at30", 1.f / 30, 5, 8},
                                            GlideCase{"uneven", 1.f / 45, 7, 6}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -3,9 +3,9 @@
 // level.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "board/grid_gen.h"
 #include "progression/level_data.h"
@@ -24,9 +24,11 @@ struct ParseCase {
 
 const ParseCase kCases[] = {
     {"empty file takes level 1's values", "", nullptr},
-    {"a full level", "targetscore = 2500\nsecondscore = 4000.5\nthirdscore = 7000\nstartingcredits = 300\n"
-                     "startingbet = 30\nsizex = 7\nsizey = 9\nchests = [50, 60, 70, 80, 90]\n"
-                     "[symbols]\nseven = 3\n[marks]\ndice = 0\n", nullptr},
+    {"a full level",
+     "targetscore = 2500\nsecondscore = 4000.5\nthirdscore = 7000\nstartingcredits = 300\n"
+     "startingbet = 30\nsizex = 7\nsizey = 9\nchests = [50, 60, 70, 80, 90]\n"
+     "[symbols]\nseven = 3\n[marks]\ndice = 0\n",
+     nullptr},
     {"unknown key", "targetscor = 2000\n", "targetscor: unknown key"},
     {"unknown weight", "[marks]\nwild = 2\n", "marks.wild: unknown key"},
     {"wrong type", "startingbet = \"25\"\n", "startingbet: must be a whole number, not \"25\""},

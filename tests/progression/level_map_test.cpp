@@ -25,37 +25,92 @@ struct StartCase {
     Record record;
     // What the map shows once it has settled.
     Player player;
-    bool sceneHighlight;      // "levelhighlighter" still there
-    int level2Markers;        // objects named "levelmarker2"
-    int highlightCopies;      // copies of the highlight template
-    int coins;                // medal coins placed beside level 1
-    const char* fromAfter;    // "From_Level" afterwards ("" = absent)
+    bool sceneHighlight;    // "levelhighlighter" still there
+    int level2Markers;      // objects named "levelmarker2"
+    int highlightCopies;    // copies of the highlight template
+    int coins;              // medal coins placed beside level 1
+    const char* fromAfter;  // "From_Level" afterwards ("" = absent)
     std::vector<std::pair<std::string, std::string>> keysAfter;
 };
 
 const StartCase kStartCases[] = {
     {"fresh install", {}, Player::Level1, true, 0, 0, 0, "", {}},
-    {"just unlocked 2", {"True", 2, "True", {}, {}}, Player::Level2Copy, false, 2, 2, 0, "False",
+    {"just unlocked 2",
+     {"True", 2, "True", {}, {}},
+     Player::Level2Copy,
+     false,
+     2,
+     2,
+     0,
+     "False",
      {{"unlocked_level_anim_2", "False"}}},
-    {"just unlocked 2 with gold", {"True", 2, "True", "Gold", {}}, Player::Level2Copy, false, 2, 2, 3, "False",
+    {"just unlocked 2 with gold",
+     {"True", 2, "True", "Gold", {}},
+     Player::Level2Copy,
+     false,
+     2,
+     2,
+     3,
+     "False",
      {{"unlocked_level_anim_2", "False"}}},
-    {"back after replaying level 1", {"True", 2, "False", "Bronze", {}}, Player::Level2Copy, false, 1, 1, 0,
-     "False", {}},
-    {"later visit", {"False", 2, "False", "Silver", {}}, Player::Level2Copy, false, 1, 1, 0,
-     "False", {}},
+    {"back after replaying level 1",
+     {"True", 2, "False", "Bronze", {}},
+     Player::Level2Copy,
+     false,
+     1,
+     1,
+     0,
+     "False",
+     {}},
+    {"later visit", {"False", 2, "False", "Silver", {}}, Player::Level2Copy, false, 1, 1, 0, "False", {}},
     // From level 3 on, the map opens every level up to "unlocked_level": the
     // markers, the highlight and the player marker on the newest, after the
     // unlock sequence when its flag is raised.
-    {"completed level 3", {"True", 4, {}, {}, {{"unlocked_level_anim_4", "True"}}}, Player::OpenCopy, false, 1, 2,
-     0, "False", {{"unlocked_level_anim_4", "False"}}},
-    {"completed level 2, flag shown", {"True", 3, "False", {}, {{"unlocked_level_anim_3", "False"}}},
-     Player::OpenCopy, false, 1, 1, 0, "False", {{"unlocked_level_anim_3", "False"}}},
-    {"unlock of the last level", {"True", 12, {}, {}, {{"unlocked_level_anim_12", "True"}}}, Player::OpenCopy,
-     false, 1, 2, 0, "False", {{"unlocked_level_anim_12", "False"}}},
-    {"all twelve completed", {"True", 13, {}, {}, {{"unlocked_level_anim_13", "True"}}}, Player::OpenCopy, false, 1,
-     1, 0, "False", {{"unlocked_level_anim_13", "True"}}},
+    {"completed level 3",
+     {"True", 4, {}, {}, {{"unlocked_level_anim_4", "True"}}},
+     Player::OpenCopy,
+     false,
+     1,
+     2,
+     0,
+     "False",
+     {{"unlocked_level_anim_4", "False"}}},
+    {"completed level 2, flag shown",
+     {"True", 3, "False", {}, {{"unlocked_level_anim_3", "False"}}},
+     Player::OpenCopy,
+     false,
+     1,
+     1,
+     0,
+     "False",
+     {{"unlocked_level_anim_3", "False"}}},
+    {"unlock of the last level",
+     {"True", 12, {}, {}, {{"unlocked_level_anim_12", "True"}}},
+     Player::OpenCopy,
+     false,
+     1,
+     2,
+     0,
+     "False",
+     {{"unlocked_level_anim_12", "False"}}},
+    {"all twelve completed",
+     {"True", 13, {}, {}, {{"unlocked_level_anim_13", "True"}}},
+     Player::OpenCopy,
+     false,
+     1,
+     1,
+     0,
+     "False",
+     {{"unlocked_level_anim_13", "True"}}},
     {"later visit, level 3 open", {"False", 3, {}, {}, {}}, Player::OpenCopy, false, 1, 1, 0, "False", {}},
-    {"flag seen but never shown", {"False", 2, "True", {}, {}}, Player::Gone, false, 0, 0, 0, "False",
+    {"flag seen but never shown",
+     {"False", 2, "True", {}, {}},
+     Player::Gone,
+     false,
+     0,
+     0,
+     0,
+     "False",
      {{"unlocked_level_anim_2", "True"}}},
 };
 
@@ -134,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Records, MapStart, ::testing::ValuesIn(kStartCases), []
 // The unlock of level 2, frame by frame ----------------------------------------
 
 struct UnlockCase {
-    const char* medal;  // "" = none stored
+    const char* medal;               // "" = none stored
     std::vector<const char*> coins;  // in the order they are placed
     float coinTime;                  // each coin takes this long
 };
@@ -170,7 +225,8 @@ TEST_P(Unlock, CoinsOneAfterAnotherThenTheWalkThenTheNewMarker) {
         int coins = f.Count("bronzecoin(Clone)") + f.Count("silvercoin(Clone)") + f.Count("goldcoin(Clone)");
         for (; lastCoins < coins; ++lastCoins) placed.push_back(now - t0);
         while (sounds->history.size() - sounds0 > sounded.size()) sounded.push_back(now - t0);
-        if (auto p = weakPlayer.lock(); p && walkStart < 0 && !Near(p->position(), lastPos, 1e-5f)) walkStart = now - t0;
+        if (auto p = weakPlayer.lock(); p && walkStart < 0 && !Near(p->position(), lastPos, 1e-5f))
+            walkStart = now - t0;
         if (auto p = weakPlayer.lock()) lastPos = p->position();
         if (markerAt < 0 && f.Find("levelmarker2")) markerAt = now - t0;
         if (markerAt >= 0 && burstGone < 0 && f.Count("lburst(Clone)") == 0) burstGone = now - t0;
@@ -209,14 +265,12 @@ TEST_P(Unlock, CoinsOneAfterAnotherThenTheWalkThenTheNewMarker) {
     EXPECT_EQ(f.Count("levelhighlight(Clone)"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Medals, Unlock,
-                         ::testing::Values(UnlockCase{"", {}, 0.3f},
-                                           UnlockCase{"Bronze", {"bronzecoin(Clone)"}, 0.5f},
-                                           UnlockCase{"Silver", {"bronzecoin(Clone)", "silvercoin(Clone)"}, 0.3f},
-                                           UnlockCase{"Gold",
-                                                      {"bronzecoin(Clone)", "silvercoin(Clone)", "goldcoin(Clone)"},
-                                                      0.3f}),
-                         [](const auto& info) { return *info.param.medal ? std::string(info.param.medal) : "None"; });
+INSTANTIATE_TEST_SUITE_P(
+    Medals, Unlock,
+    ::testing::Values(UnlockCase{"", {}, 0.3f}, UnlockCase{"Bronze", {"bronzecoin(Clone)"}, 0.5f},
+                      UnlockCase{"Silver", {"bronzecoin(Clone)", "silvercoin(Clone)"}, 0.3f},
+                      UnlockCase{"Gold", {"bronzecoin(Clone)", "silvercoin(Clone)", "goldcoin(Clone)"}, 0.3f}),
+    [](const auto& info) { return *info.param.medal ? std::string(info.param.medal) : "None"; });
 
 // Level 2's spot looks locked (and takes no taps) until its marker is placed;
 // after that only the marker stands there.
@@ -302,8 +356,11 @@ TEST(MapLocked, ATapShakesTheMarkerAndPlaysTheLockedSound) {
 // visit, whatever else the record says.
 TEST(MapBadges, EachCompletedLevelShowsItsBestMedal) {
     MapFixture f;
-    Record r{"False", 4, "False", "Gold", {{"Coins_Level_2", "Bronze"}, {"Coins_Level_3", "Silver"},
-                                           {"Coins_Level_5", "Platinum"}}};
+    Record r{"False",
+             4,
+             "False",
+             "Gold",
+             {{"Coins_Level_2", "Bronze"}, {"Coins_Level_3", "Silver"}, {"Coins_Level_5", "Platinum"}}};
     f.Write(r);
     f.Load();
     f.Steps(2);
@@ -337,7 +394,8 @@ TEST(MapBackToMarkerButton, BringsTheCameraBackToThePlayersMarker) {
         Record record;
         const char* marker;  // where the player stands
     };
-    const Case cases[] = {{"fresh", {}, "playermarker"}, {"later visit", {"False", 2, "False", {}, {}}, "playermarker(Clone)"}};
+    const Case cases[] = {{"fresh", {}, "playermarker"},
+                          {"later visit", {"False", 2, "False", {}, {}}, "playermarker(Clone)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         MapFixture f;

@@ -1,8 +1,8 @@
 // The level description panel: opening it from a marker, its texts and
 // medals, the markers locked while it is open, closing it and playing.
+#include "progression/level_select.h"
 #include "map_fixture.h"
 #include "progression/camera_mover.h"
-#include "progression/level_select.h"
 
 namespace {
 
@@ -69,10 +69,8 @@ TEST_P(PanelMedals, LevelOneShowsItsNameTargetAndMedalsWon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, PanelMedals,
-                         ::testing::Values(MedalCase{"", false, false, false},
-                                           MedalCase{"Bronze", true, false, false},
-                                           MedalCase{"Silver", true, true, false},
-                                           MedalCase{"Gold", true, true, true},
+                         ::testing::Values(MedalCase{"", false, false, false}, MedalCase{"Bronze", true, false, false},
+                                           MedalCase{"Silver", true, true, false}, MedalCase{"Gold", true, true, true},
                                            MedalCase{"Platinum", false, false, false}),
                          [](const auto& info) { return *info.param.stored ? std::string(info.param.stored) : "None"; });
 
@@ -219,8 +217,7 @@ TEST_P(PanelInView, ThePanelOpensWholeInTheViewAndTheViewHolds) {
 INSTANTIATE_TEST_SUITE_P(Views, PanelInView,
                          ::testing::Values(ViewCase{"as_it_starts", {0, 0}, 0},
                                            ViewCase{"panned_down_left", {-2, -8}, 0},
-                                           ViewCase{"zoomed_in", {-2.4f, -4}, 2},
-                                           ViewCase{"zoomed_out", {0, -1}, 18}),
+                                           ViewCase{"zoomed_in", {-2.4f, -4}, 2}, ViewCase{"zoomed_out", {0, -1}, 18}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct PlayCase {

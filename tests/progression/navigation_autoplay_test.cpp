@@ -9,8 +9,8 @@ namespace {
 
 using map_test::EndScreens;
 using map_test::MapFixture;
-using map_test::RegisterEndScene;
 using map_test::Record;
+using map_test::RegisterEndScene;
 
 class AutoplayNav : public ::testing::Test {
 protected:

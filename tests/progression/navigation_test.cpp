@@ -1,10 +1,10 @@
 // The ways between screens: the title's play button, the success screen's
 // next button and the way back to the map after a failed level; the music
 // along the way.
+#include "scenes/level/navigation.h"
 #include "board/grid_gen.h"
 #include "map_fixture.h"
 #include "progression/navigation_buttons.h"
-#include "scenes/level/navigation.h"
 
 namespace {
 

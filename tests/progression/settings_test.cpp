@@ -48,9 +48,7 @@ protected:
         f.e.input().Tap(c);
         f.Steps(3);
     }
-    std::string ToggleSprite(const std::string& name) {
-        return f.Find(name)->Get<eng::UIImage>()->sprite->name;
-    }
+    std::string ToggleSprite(const std::string& name) { return f.Find(name)->Get<eng::UIImage>()->sprite->name; }
 
     RecordingDevice device;
     MapFixture f;

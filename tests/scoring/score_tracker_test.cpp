@@ -55,12 +55,12 @@ struct BandCase {
 
 TEST(ScoreTracker, BandsAddTheAmountOnceAndGrowTheBarByShares) {
     const BandCase cases[] = {
-        {100, 200, 300, 60, 20, true, 80, false},    // band 1 only
-        {100, 200, 300, 90, 20, true, 110, true},    // crosses the target
-        {100, 200, 300, 190, 20, true, 210, true},   // band 2 into band 3; the first coin past the target
-        {100, 120, 300, 95, 20, true, 115, true},    // all three bands
-        {100, 250, 400, 50, 100, false, 150, false}, // a treasure prize: no target sound
-        {100, 200, 300, 100, 20, true, 120, true},   // starting on the target
+        {100, 200, 300, 60, 20, true, 80, false},     // band 1 only
+        {100, 200, 300, 90, 20, true, 110, true},     // crosses the target
+        {100, 200, 300, 190, 20, true, 210, true},    // band 2 into band 3; the first coin past the target
+        {100, 120, 300, 95, 20, true, 115, true},     // all three bands
+        {100, 250, 400, 50, 100, false, 150, false},  // a treasure prize: no target sound
+        {100, 200, 300, 100, 20, true, 120, true},    // starting on the target
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(std::to_string(tc.from) + " + " + std::to_string(tc.v));
@@ -150,8 +150,11 @@ TEST(ProgressBar, StaysInsideItsFrameAtAnyScore) {
 }
 
 TEST(ScoreTracker, CoinSoundsByValue) {
-    const struct { int v; const char* clip; } cases[] = {
-        {20, "coin_small"}, {30, "coin_mid"}, {21, "coin_mid"}, {40, "coin_large"}, {10, nullptr}, {18, nullptr}};
+    const struct {
+        int v;
+        const char* clip;
+    } cases[] = {{20, "coin_small"}, {30, "coin_mid"}, {21, "coin_mid"},
+                 {40, "coin_large"}, {10, nullptr},    {18, nullptr}};
     for (auto tc : cases) {
         SCOPED_TRACE(tc.v);
         Level L(31);
@@ -182,8 +185,10 @@ TEST(ScoreTracker, CoinSoundsByValue) {
 }
 
 TEST(Coins, HopLandsTowardsTheCentreLine) {
-    const struct { float x, hop; eng::Vec3 to; } cases[] = {
-        {2.5f, 1.5f, {1, 0, 0}}, {-0.5f, 1.2f, {0.7f, 0, 0}}, {0, 1.7f, {0, 0, 0}}, {-3.5f, 2, {-1.5f, 0, 0}}};
+    const struct {
+        float x, hop;
+        eng::Vec3 to;
+    } cases[] = {{2.5f, 1.5f, {1, 0, 0}}, {-0.5f, 1.2f, {0.7f, 0, 0}}, {0, 1.7f, {0, 0, 0}}, {-3.5f, 2, {-1.5f, 0, 0}}};
     for (auto tc : cases) {
         eng::Vec3 to = game::CoinDropDestroyer::HopTarget(tc.x, tc.hop);
         EXPECT_NEAR(to.x, tc.to.x, 1e-6f) << tc.x;
@@ -222,7 +227,7 @@ TEST(Coins, ScoreNumberRisesOneUnitThenGoes) {
         L.Step();
     }
     ASSERT_TRUE(alive.expired());
-    EXPECT_GT(last, 4);     // gone in the frame it passed y = 4
+    EXPECT_GT(last, 4);  // gone in the frame it passed y = 4
     EXPECT_LE(before, 4);
 }
 

@@ -100,10 +100,13 @@ TEST_F(WebStoreTest, ValuesSurviveAReopenWithTheirTypes) {
 // A level's result is written as one group: a page that dies after any of
 // the group's writes leaves, at the next start, the old values or all new.
 TEST_F(WebStoreTest, AGroupOfWritesIsThereWholeOrNotAtAllWhereverThePageDies) {
-    const std::vector<eng::StoreWrite> group = {
-        {"From_Level", std::string("True")}, {"Level_1_Complete", std::string("True")}, {"unlocked_level", 2},
-        {"unlocked_level_anim_2", std::string("True")}, {"Levels_Complete", 1}, {"Score_Level_1", 1500},
-        {"Coins_Level_1", std::string("Silver")}};
+    const std::vector<eng::StoreWrite> group = {{"From_Level", std::string("True")},
+                                                {"Level_1_Complete", std::string("True")},
+                                                {"unlocked_level", 2},
+                                                {"unlocked_level_anim_2", std::string("True")},
+                                                {"Levels_Complete", 1},
+                                                {"Score_Level_1", 1500},
+                                                {"Coins_Level_1", std::string("Silver")}};
     for (int dieAfter = 0; dieAfter <= static_cast<int>(group.size()) + 2; ++dieAfter) {
         SCOPED_TRACE("the page dies after " + std::to_string(dieAfter) + " writes");
         storage = {};
@@ -116,10 +119,13 @@ TEST_F(WebStoreTest, AGroupOfWritesIsThereWholeOrNotAtAllWhereverThePageDies) {
         if (old) {
             EXPECT_EQ(s->Dump().size(), 1u);
         } else {
-            EXPECT_EQ(s->Dump(), (std::vector<std::pair<std::string, std::string>>{
-                                     {"Coins_Level_1", "Silver"}, {"From_Level", "True"}, {"Level_1_Complete", "True"},
-                                     {"Levels_Complete", "1"}, {"Score_Level_1", "1500"}, {"unlocked_level", "2"},
-                                     {"unlocked_level_anim_2", "True"}}));
+            EXPECT_EQ(s->Dump(), (std::vector<std::pair<std::string, std::string>>{{"Coins_Level_1", "Silver"},
+                                                                                   {"From_Level", "True"},
+                                                                                   {"Level_1_Complete", "True"},
+                                                                                   {"Levels_Complete", "1"},
+                                                                                   {"Score_Level_1", "1500"},
+                                                                                   {"unlocked_level", "2"},
+                                                                                   {"unlocked_level_anim_2", "True"}}));
         }
         EXPECT_EQ(storage.items.count("reelmatch-pending"), 0u);
         EXPECT_TRUE(g_lines.empty());

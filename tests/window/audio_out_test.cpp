@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<eng::AudioDevice> audio_;
 };
 
-constexpr double kSilent = 2;   // rounding noise at most
+constexpr double kSilent = 2;  // rounding noise at most
 constexpr double kAudible = 200;
 
 TEST_F(AudioOut, OneShotPlaysForItsLengthThenFallsSilent) {

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,8 +140,8 @@ TEST_F(RendererTest, NearerThenSortingOrderThenCreationOrderIsInFront) {
                 SpriteAt(s, "red", {0, 0, c.zRed}, c.sortRed);
             }
         });
-        EXPECT_TRUE(IsRed(At(-0.8f, 0)));   // only red
-        EXPECT_TRUE(IsBlue(At(1.3f, 0)));   // only blue
+        EXPECT_TRUE(IsRed(At(-0.8f, 0)));  // only red
+        EXPECT_TRUE(IsBlue(At(1.3f, 0)));  // only blue
         Rgb overlap = At(0.25f, 0);
         EXPECT_TRUE(c.redInFront ? IsRed(overlap) : IsBlue(overlap));
     }
@@ -185,7 +185,7 @@ TEST_F(RendererTest, MaskerClipsToItsWindow) {
     auto green = [](Rgb c) { return c.g > 200 && c.r < 40; };
     EXPECT_TRUE(green(At(1, 1)));
     EXPECT_TRUE(green(At(1.4f, 0.6f)));
-    EXPECT_TRUE(IsBlack(At(1, 2)));     // inside the sprite, outside the window
+    EXPECT_TRUE(IsBlack(At(1, 2)));  // inside the sprite, outside the window
     EXPECT_TRUE(IsBlack(At(-0.2f, 1)));
     // The strip scrolls; the window stays.
     strip->localPosition = {1, 2.5f, 0};  // now spans y 1 .. 4: only its bottom is in the window
@@ -296,8 +296,16 @@ TEST_F(RendererTest, PartialRedrawsMatchWholeFrames) {
         {"a picture moves", [&] { blue->localPosition.x -= 0.6f; }, true},
         {"one goes behind another", [&] { blue->localPosition.z = 2; }, false},
         {"a text changes", [&] { text->text = "250"; }, true},
-        {"a tint changes", [&] { red->Get<eng::SpriteRenderer>()->color = {1, 0.5f, 0.5f, 1}; }, true},
-        {"a picture fades (a pipeline change)", [&] { red->Get<eng::SpriteRenderer>()->color = {1, 1, 1, 0.5f}; }, false},
+        {"a tint changes",
+         [&] {
+             red->Get<eng::SpriteRenderer>()->color = {1, 0.5f, 0.5f, 1};
+         },
+         true},
+        {"a picture fades (a pipeline change)",
+         [&] {
+             red->Get<eng::SpriteRenderer>()->color = {1, 1, 1, 0.5f};
+         },
+         false},
         {"a picture turns", [&] { red->localRotation = 30; }, true},
     };
     for (int i = 0; i < 3; ++i) Frame();  // past the renderer's first frames (one pipeline state only)

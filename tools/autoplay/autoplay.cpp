@@ -64,7 +64,8 @@ void InstallAutoplay(eng::Engine& engine, AutoPlayer player) {
     // player stays on the result and the run ends a moment later, so the
     // progress record holds that level's result.
     engine.log().listeners.push_back([st, &engine](const std::string& line) {
-        if (st->quitAt < 0 && st->firstScene.rfind("casino_level_", 0) == 0 && (line == "Level Completed" || line == "Level Failed"))
+        if (st->quitAt < 0 && st->firstScene.rfind("casino_level_", 0) == 0 &&
+            (line == "Level Completed" || line == "Level Failed"))
             st->quitAt = engine.time() + kShowEndFor;
     });
     engine.onFrame.push_back([st](eng::Engine& e) {

@@ -14,7 +14,7 @@ namespace game::autoplay {
 namespace {
 
 constexpr int kSwipeFrames = 8;
-constexpr float kSwipeHeight = 0.42f;  // of the screen, clear of the buttons
+constexpr float kSwipeHeight = 0.42f;                  // of the screen, clear of the buttons
 constexpr float kSwipeFrom = 0.15f, kSwipeTo = 0.85f;  // of the screen's width
 
 bool PlayWheel(eng::Engine& e, GridGen& g) {
@@ -22,10 +22,8 @@ bool PlayWheel(eng::Engine& e, GridGen& g) {
     if (!w || w->spinning || !w->swipetospinarrowactive) return false;
     float width = static_cast<float>(e.width()), y = kSwipeHeight * static_cast<float>(e.height());
     eng::Vec2 left{kSwipeFrom * width, y}, right{kSwipeTo * width, y};
-    if (e.random().RangeInt(0, 2) == 0)
-        e.input().Swipe(left, right, kSwipeFrames);
-    else
-        e.input().Swipe(right, left, kSwipeFrames);
+    if (e.random().RangeInt(0, 2) == 0) e.input().Swipe(left, right, kSwipeFrames);
+    else e.input().Swipe(right, left, kSwipeFrames);
     return true;
 }
 

@@ -68,10 +68,10 @@ struct Monkey {
                     Add(i * Int(2, 5), q, q, 1);
                 }
                 break;
-            case 3: Add(0, p, p, Int(40, 90)); break;                          // long press
-            case 4: Add(0, p, Point(e), Int(15, 60)); break;                   // drag
-            case 5: Add(0, p, Point(e), Int(2, 6)); break;                     // swipe
-            case 6: {                                                          // pinch
+            case 3: Add(0, p, p, Int(40, 90)); break;         // long press
+            case 4: Add(0, p, Point(e), Int(15, 60)); break;  // drag
+            case 5: Add(0, p, Point(e), Int(2, 6)); break;    // swipe
+            case 6: {                                         // pinch
                 const eng::Vec2 c = p;
                 const float a = static_cast<float>(Uniform(20, 200)), b = static_cast<float>(Uniform(20, 200));
                 const int n = Int(10, 40);
@@ -79,8 +79,8 @@ struct Monkey {
                 Add(0, {c.x + a, c.y}, {c.x + b, c.y}, n);
                 break;
             }
-            case 7: Add(0, p, Point(e), Int(5, 30), true); break;              // a touch the system cancels
-            case 8:                                                            // several fingers at once
+            case 7: Add(0, p, Point(e), Int(5, 30), true); break;  // a touch the system cancels
+            case 8:                                                // several fingers at once
                 for (int i = 0, n = Int(2, kFingers); i < n; ++i) Add(Int(0, 6), Point(e), Point(e), Int(1, 40));
                 break;
         }
