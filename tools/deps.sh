@@ -14,6 +14,7 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
   xvfb xauth imagemagick
+  clang-format clang-tidy  # ./test checks the format and runs the static analysis
   emscripten nodejs npm chromium
   python3
   sox libsox-fmt-all
