@@ -324,6 +324,7 @@ TEST_F(StoreFileTest, FileUsesTheRollbackJournalAndKeepsNoneAfterClosing) {
         auto s = Reopen();
         s->SetInt("a", 1);
         s->SetString("b", "two");
+        s->Flush();  // the writes commit on the store's own thread: wait until they have
         EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
         EXPECT_FALSE(fs::exists(path_.string() + "-journal"));
     }
