@@ -5,7 +5,6 @@
 // show loses nothing.
 #include "board/grid_gen.h"
 #include "progression/progress_record.h"
-#include "reels/spinner.h"
 #include "scoring/score_tracker.h"
 
 namespace game {
@@ -16,7 +15,7 @@ constexpr float kEndVeilFadeSeconds = 0.4f;
 
 eng::Routine GridGen::EndGame() {
     auto* tracker = coindestroyer->Get<ScoreTracker>();
-    auto* spinner = reels ? reels->Get<Spinner>() : nullptr;
+    auto* spinner = reels ? reels->Get<SpinFlags>() : nullptr;
     auto lock = [&] {
         if (spinner) spinner->canselect = false;
         SetSpinButton(false);

@@ -6,32 +6,6 @@
 
 namespace game {
 
-float GridGen::gridstartxother = 0;
-float GridGen::gridstartyother = 0;
-int GridGen::sizexother = 0;
-int GridGen::sizeyother = 0;
-std::vector<std::vector<eng::GameObject*>> GridGen::grid;
-
-namespace {
-const char* const kSymbols[] = {"seven", "bar", "bell", "gem"};
-const char* const kMarks[] = {"spin", "treasure", "dice"};
-}  // namespace
-
-const char* KindSymbol(int kind) { return kSymbols[(kind / 3) % 4]; }
-const char* KindMark(int kind) { return kMarks[kind % 3]; }
-
-int DrawKind(eng::Random& random, const std::array<int, 12>& weights) {
-    int sum = 0;
-    for (int w : weights) sum += w;
-    if (sum <= 0) return random.RangeInt(0, 12);
-    int x = random.RangeInt(0, sum);
-    for (int k = 0; k < 12; ++k) {
-        x -= weights[static_cast<size_t>(k)];
-        if (x < 0) return k;
-    }
-    return 11;
-}
-
 std::string GridGen::GroupId(int line, int start) { return std::to_string(line) + ":" + std::to_string(start); }
 
 void GridGen::SetSpinButton(bool on) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "shared/board_state.h"
 
 namespace game {
 
@@ -23,15 +24,10 @@ struct MatchPass {
     std::vector<eng::GameObject*> bonusplaywithhor;                   // tiles of that group
 };
 
-class GridGen : public eng::Behaviour<GridGen> {
+// The class-wide grid (BoardGrid) and the bonus hand-off (bonusplay,
+// bonustype) stand in shared/board_state.h.
+class GridGen : public eng::Behaviour<GridGen>, public BoardGrid, public BonusHandOff {
 public:
-    // Shared with components that hold no reference to the board.
-    static float gridstartxother;  // x of column 0 once the board is in place
-    static float gridstartyother;  // y of row 0 once the board is in place
-    static int sizexother;
-    static int sizeyother;
-    static std::vector<std::vector<eng::GameObject*>> grid;  // grid[row][column], row 0 at the top
-
     // Set in the scene unless marked as state.
     int levelnumber = 1;
     std::vector<const eng::Sprite*> slots;  // the twelve tile pictures, by kind
@@ -95,8 +91,6 @@ public:
     eng::GameObject* wheelselector = nullptr;
     eng::GameObject* treasurehunt = nullptr;  // carries CreditBonus
     eng::GameObject* dicegame = nullptr;      // carries FreeSpinBonus
-    bool bonusplay = false;                   // state: a bonus game has the control
-    std::string bonustype;                    // state: "spin", "treasure" or "dice"
     int bonustypecounterspin = 0;             // state
     int bonustypecountertreasure = 0;
     int bonustypecounterdice = 0;
@@ -162,12 +156,5 @@ public:
 private:
     void ResetGroups(MatchPass& pass);
 };
-
-// The twelve tile kinds: symbol every three kinds, mark by kind modulo 3.
-const char* KindSymbol(int kind);
-const char* KindMark(int kind);
-// A kind drawn by the weights; with equal weights one uniform draw over the
-// twelve kinds, as a board with no weights set makes.
-int DrawKind(eng::Random& random, const std::array<int, 12>& weights);
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "board/grid_gen.h"
 #include "board/slot_tracker.h"
 #include "board/slot_value.h"
-#include "reels/spinner.h"
 #include "scoring/coin_drop_destroyer.h"
 #include "scoring/score_text_pop.h"
 #include "scoring/score_tracker.h"
@@ -26,7 +25,7 @@ eng::Routine GridGen::MatchCheck() {
     Log("Matching");
     SetSpinButton(false);
 
-    auto* spinner = reels ? reels->Get<Spinner>() : nullptr;
+    auto* spinner = reels ? reels->Get<SpinFlags>() : nullptr;
     if (spinner && spinner->pressedmatchcount && startnomatches) {
         spinner->pressedmatchcount = false;
         playonevoice = false;

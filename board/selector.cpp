@@ -2,18 +2,13 @@
 
 #include "board/grid_gen.h"
 #include "board/slot_tracker.h"
-#include "reels/spinner.h"
 
 namespace game {
-
-int Selector::selectedxindex1 = 0, Selector::selectedyindex1 = 0;
-int Selector::selectedxindex2 = 0, Selector::selectedyindex2 = 0;
-int Selector::selectedxindex3 = 0, Selector::selectedyindex3 = 0;
 
 void Selector::Start() { thespinner = scene().Find("Reels"); }
 
 void Selector::OnPressed() {
-    auto* spinner = thespinner ? thespinner->Get<Spinner>() : nullptr;
+    auto* spinner = thespinner ? thespinner->Get<SpinFlags>() : nullptr;
     if (!spinner || !spinner->canselect) return;
     Choose();
 }

@@ -4,16 +4,14 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "shared/board_state.h"
 
 namespace game {
 
-class Selector : public eng::Behaviour<Selector> {
+// The chosen strip (selectedxindex1 .. selectedyindex3, class-wide) stands
+// in shared/board_state.h.
+class Selector : public eng::Behaviour<Selector>, public ChosenStrip {
 public:
-    // The chosen strip, left to right.
-    static int selectedxindex1, selectedyindex1;
-    static int selectedxindex2, selectedyindex2;
-    static int selectedxindex3, selectedyindex3;
-
     eng::GameObject* thespinner = nullptr;  // "Reels", looked up at start
 
     void Start() override;

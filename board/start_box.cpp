@@ -2,12 +2,11 @@
 // the board is handed to the player with a first strip already chosen.
 #include "board/grid_gen.h"
 #include "board/selector.h"
-#include "reels/spinner.h"
 
 namespace game {
 
 eng::Routine GridGen::StartBox() {
-    auto* spinner = reels ? reels->Get<Spinner>() : nullptr;
+    auto* spinner = reels ? reels->Get<SpinFlags>() : nullptr;
     if (spinner) spinner->canselect = false;
     SetSpinButton(false);
     std::weak_ptr<eng::GameObject> selector;

@@ -4,7 +4,7 @@
 
 #include "bonus/board_marker_on.h"
 #include "bonus/free_spin_button.h"
-#include "reels/spinner.h"
+#include "shared/board_state.h"
 
 namespace game {
 
@@ -234,7 +234,7 @@ eng::Routine FreeSpinBonus::RollIt() {
         if (auto* m = diceboardmrkr->Get<BoardMarkerOn>()) won = m->markeron;
     boardmarkeron += won;
     if (boardmarkeron > 0 && spinscoretracker)
-        if (auto* sp = spinscoretracker->Get<Spinner>()) sp->freespin = true;
+        if (auto* sp = spinscoretracker->Get<SpinFlags>()) sp->freespin = true;
     readytoplaydicegame = false;
     co_await eng::NextFrame();
 }

@@ -1,12 +1,12 @@
 #include "bonus/free_spin_button.h"
 
-#include "board/grid_gen.h"
 #include "bonus/free_spin_bonus.h"
+#include "shared/board_state.h"
 
 namespace game {
 
 void FreeSpinButton::OnPressed() {
-    auto* g = gridgen ? gridgen->Get<GridGen>() : nullptr;
+    auto* g = gridgen ? gridgen->Get<BonusHandOff>() : nullptr;
     if (!canroll || !g || !g->bonusplay || g->bonustype != "dice") return;
     Log("Rolled");
     canroll = false;

@@ -1,7 +1,7 @@
 #include "bonus/prize_wheel_spinner.h"
 
-#include "board/grid_gen.h"
 #include "bonus/wheel_value.h"
+#include "shared/board_state.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void PrizeWheelSpinner::RemapRefs(const eng::CloneMap& m) {
 }
 
 bool PrizeWheelSpinner::AcceptsInput() const {
-    auto* g = gridgen ? gridgen->Get<GridGen>() : nullptr;
+    auto* g = gridgen ? gridgen->Get<BonusHandOff>() : nullptr;
     return !spinning && g && g->bonusplay && g->bonustype == "spin";
 }
 

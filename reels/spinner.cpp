@@ -1,7 +1,6 @@
 #include "reels/spinner.h"
 
 #include "board/grid_gen.h"
-#include "board/selector.h"
 #include "board/slot_tracker.h"
 #include "bonus/free_spin_bonus.h"
 #include "scoring/score_tracker.h"
@@ -11,11 +10,15 @@ namespace game {
 namespace {
 
 eng::GameObject* BoardCell(int k) {
-    int row = k == 0 ? Selector::selectedyindex1 : k == 1 ? Selector::selectedyindex2 : Selector::selectedyindex3;
-    int col = k == 0 ? Selector::selectedxindex1 : k == 1 ? Selector::selectedxindex2 : Selector::selectedxindex3;
-    if (row < 0 || row >= static_cast<int>(GridGen::grid.size())) return nullptr;
-    if (col < 0 || col >= static_cast<int>(GridGen::grid[row].size())) return nullptr;
-    return GridGen::grid[row][col];
+    int row = k == 0   ? ChosenStrip::selectedyindex1
+              : k == 1 ? ChosenStrip::selectedyindex2
+                       : ChosenStrip::selectedyindex3;
+    int col = k == 0   ? ChosenStrip::selectedxindex1
+              : k == 1 ? ChosenStrip::selectedxindex2
+                       : ChosenStrip::selectedxindex3;
+    if (row < 0 || row >= static_cast<int>(BoardGrid::grid.size())) return nullptr;
+    if (col < 0 || col >= static_cast<int>(BoardGrid::grid[row].size())) return nullptr;
+    return BoardGrid::grid[row][col];
 }
 
 void RemoveChildren(eng::Scene& s, eng::GameObject* holder) {

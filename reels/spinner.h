@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "shared/board_state.h"
 
 namespace game {
 
-class Spinner : public eng::Behaviour<Spinner> {
+// The turn flags (pressedmatchcount, canselect, freespin) stand in
+// shared/board_state.h, where the board and the bonus games find them.
+class Spinner : public eng::Behaviour<Spinner>, public SpinFlags {
 public:
     // Set in the scene unless marked as state.
     std::vector<const eng::Sprite*> slotassigner;                         // tile sprites by kind
@@ -36,10 +39,7 @@ public:
     const eng::AudioClip* spinningsound3 = nullptr;
     const eng::AudioClip* slotsetsound = nullptr;
     bool slotsetsound1 = false, slotsetsound2 = false, slotsetsound3 = false;  // state
-    bool pressedmatchcount = false;        // state: a spin was pressed, its first pass has not run
-    bool canselect = false;                // state: tile taps choose a strip
-    bool freespin = false;                 // state: presses cost no credits
-    eng::GameObject* freespins = nullptr;  // carries FreeSpinBonus
+    eng::GameObject* freespins = nullptr;                                      // carries FreeSpinBonus
     // The strips' drawing material "Masker": clips them to the three cells
     // around the reel set (the scene sets clipTo and clipSize).
     eng::Material maskermaterial{"Masker", nullptr, {3, 1}};

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "bonus/free_spin_bonus.h"
-#include "reels/spinner.h"
 #include "scoring/coin_drop_destroyer.h"
+#include "shared/board_state.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ void ScoreTracker::Update() {
     if (dascore) dascore->text = std::to_string(won);
     if (credits) credits->text = std::to_string(credtracker);
     if (!bet) return;
-    auto* spinner = thespinner ? thespinner->Get<Spinner>() : nullptr;
+    auto* spinner = thespinner ? thespinner->Get<SpinFlags>() : nullptr;
     if (!spinner || !spinner->freespin) {
         bet->gameObject().localScale = {0.7f, 0.7f, 1};
         bet->text = std::to_string(bettracker);
