@@ -14,13 +14,20 @@ constexpr float kEndVeilFadeSeconds = 0.4f;
 }  // namespace
 
 eng::Routine GridGen::EndGame() {
-    auto* tracker = coindestroyer->Get<ScoreTracker>();
+    auto* tracker = coindestroyer ? coindestroyer->Get<ScoreTracker>() : nullptr;
     auto* spinner = reels ? reels->Get<SpinFlags>() : nullptr;
     auto lock = [&] {
         if (spinner) spinner->canselect = false;
         SetSpinButton(false);
         ClearTableAtLevelEnd();
     };
+    // Without the score tracker (a scene wired wrong, named by the wiring
+    // check at load) there is no score to judge: the board is locked and no
+    // result is written.
+    if (!tracker) {
+        lock();
+        co_return;
+    }
     float score = static_cast<float>(tracker->won);
 
     if (score < tracker->targetscore) {

@@ -3,6 +3,12 @@
 #include "board/selector.h"
 #include "board/slot_tracker.h"
 #include "board/slot_value.h"
+#include "bonus/credit_bonus.h"
+#include "bonus/free_spin_bonus.h"
+#include "bonus/prize_wheel_spinner.h"
+#include "scoring/coin_drop_destroyer.h"
+#include "scoring/score_text_pop.h"
+#include "scoring/score_tracker.h"
 
 namespace game {
 
@@ -84,6 +90,65 @@ int GridGen::GridEmptyChecker() {
                 break;
             }
     return hasempties;
+}
+
+void GridGen::Wiring(eng::WiringCheck& w) const {
+    w.NeedsAll("slots", slots, 12);
+    w.Needs({{"thebutton", thebutton},
+             {"thebuttonimage", thebuttonimage},
+             {"activespinimage", activespinimage},
+             {"inactivespinimage", inactivespinimage},
+             {"blast1", blast1},
+             {"blast2", blast2},
+             {"blast3", blast3}});
+    w.Needs({{"matchburst", matchburst},
+             {"matchburstclip1", matchburstclip1},
+             {"matchburstclip2", matchburstclip2},
+             {"matchburstclip3", matchburstclip3},
+             {"matchburstclip4", matchburstclip4},
+             {"matchburstclip5", matchburstclip5}});
+    w.Needs({{"itemdrop", itemdrop},
+             {"largedrop", largedrop},
+             {"dropdownsound", dropdownsound},
+             {"largerdrop", largerdrop},
+             {"compdropsound", compdropsound}});
+    w.Needs({{"voiceover", voiceover},
+             {"fantastic", fantastic},
+             {"amazing", amazing},
+             {"excellent", excellent},
+             {"marvelous", marvelous},
+             {"multiplierspin", multiplierspin},
+             {"scorebonus", scorebonus},
+             {"freespinbonus", freespinbonus},
+             {"spinagain", spinagain},
+             {"chooseagain", chooseagain},
+             {"rollagain", rollagain}});
+    w.Needs({{"wintextplacer", wintextplacer},
+             {"fantastictext", fantastictext},
+             {"amazingtext", amazingtext},
+             {"excellenttext", excellenttext},
+             {"marveloustext", marveloustext}});
+    w.Needs({{"spinwheelbackground", spinwheelbackground},
+             {"theactualspinwheel", theactualspinwheel},
+             {"wheelselector", wheelselector}});
+    w.Needs({{"objectivebox", objectivebox},
+             {"levelcompletebanner", levelcompletebanner},
+             {"levelfailedbanner", levelfailedbanner},
+             {"successscreen", successscreen},
+             {"bronze", bronze},
+             {"silver", silver},
+             {"gold", gold}});
+    w.Needs({{"successaudio", successaudio},
+             {"successcoinstamp", successcoinstamp},
+             {"successmusic", successmusic},
+             {"endveil", endveil}});
+    w.Carries<ScoreTracker>("coindestroyer", coindestroyer);
+    w.Carries<CoinDropDestroyer>("coindrop", coindrop);
+    w.Carries<ScoreTextPop>("scorepoper", scorepoper);
+    w.Carries<SpinFlags>("reels", reels);
+    w.Carries<PrizeWheelSpinner>("spinwheel", spinwheel);
+    w.Carries<CreditBonus>("treasurehunt", treasurehunt);
+    w.Carries<FreeSpinBonus>("dicegame", dicegame);
 }
 
 }  // namespace game

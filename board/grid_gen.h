@@ -117,6 +117,7 @@ public:
     // hidden sprite set in the scene): it fades in when the level ends.
     eng::GameObject* endveil = nullptr;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
 
     // Waiting routines.

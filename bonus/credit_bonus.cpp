@@ -113,4 +113,9 @@ eng::Routine CreditBonus::ClearTreasureHunt() {
     co_await eng::NextFrame();
 }
 
+void CreditBonus::Wiring(eng::WiringCheck& w) const {
+    w.EachCarries<CreditBonusBox>("theboxes", theboxes);
+    w.Needs("huntbackground", huntbackground);
+}
+
 }  // namespace game

@@ -23,6 +23,7 @@ public:
     bool wearereadytoplayagain = false;  // the pick happened; read and cleared by the dispatch
     int clickedonesvalue = 0;            // the prize of the last pick
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     void RemapRefs(const eng::CloneMap& m) override;

@@ -46,4 +46,8 @@ void CreditBonusBox::OnPressed() {
     ctl->NoteClicked();
 }
 
+void CreditBonusBox::Wiring(eng::WiringCheck& w) const {
+    w.Carries<CreditBonus>("thecreditbonuscontroller", thecreditbonuscontroller);
+}
+
 }  // namespace game

@@ -12,6 +12,7 @@ public:
     int thisboxvalue = 0;                                 // dealt by CreditBonus::SetBoxValues
     eng::GameObject* thecreditbonuscontroller = nullptr;  // carries CreditBonus
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Awake() override;
     void Start() override;
     void OnPressed() override;

@@ -239,4 +239,24 @@ eng::Routine FreeSpinBonus::RollIt() {
     co_await eng::NextFrame();
 }
 
+void FreeSpinBonus::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"semiback", semiback},
+             {"backgrnd", backgrnd},
+             {"diceboard", diceboard},
+             {"dice1", dice1},
+             {"dice2", dice2},
+             {"rollact", rollact},
+             {"thecamera", thecamera}});
+    w.NeedsAll("largedice", largedice, 6);
+    w.Needs({{"rolledd1", rolledd1},
+             {"rolledd2", rolledd2},
+             {"rolledtotaltext", rolledtotaltext},
+             {"markermoveaudio", markermoveaudio},
+             {"movecompletesound", movecompletesound},
+             {"dicerollsound", dicerollsound}});
+    w.Carries<FreeSpinButton>("rollbtn", rollbtn);
+    w.Carries<BoardMarkerOn>("diceboardmrkr", diceboardmrkr);
+    w.Carries<SpinFlags>("spinscoretracker", spinscoretracker);
+}
+
 }  // namespace game

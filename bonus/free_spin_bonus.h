@@ -44,6 +44,7 @@ public:
     static constexpr float kStepSeconds = 0.5f;
     static constexpr float kCameraDepth = 8.2f;  // depth of the flight points from the camera
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     void RemapRefs(const eng::CloneMap& m) override;

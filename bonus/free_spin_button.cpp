@@ -15,4 +15,10 @@ void FreeSpinButton::OnPressed() {
         if (auto* c = freespincontroller->Get<FreeSpinBonus>()) c->rolled = true;
 }
 
+void FreeSpinButton::Wiring(eng::WiringCheck& w) const {
+    w.Needs("btnina", btnina);
+    w.Carries<FreeSpinBonus>("freespincontroller", freespincontroller);
+    w.Carries<BonusHandOff>("gridgen", gridgen);
+}
+
 }  // namespace game

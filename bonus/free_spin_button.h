@@ -12,6 +12,7 @@ public:
     eng::GameObject* freespincontroller = nullptr;  // carries FreeSpinBonus
     eng::GameObject* gridgen = nullptr;             // carries GridGen
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override { canroll = true; }
     void OnPressed() override;
     void RemapRefs(const eng::CloneMap& m) override {

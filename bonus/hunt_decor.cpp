@@ -24,4 +24,8 @@ void OpenedChest::LateUpdate() {
     sprite->visible = cover && !cover->visible && label && label->visible;
 }
 
+void HuntHint::Wiring(eng::WiringCheck& w) const {
+    w.Carries<CreditBonus>("thecreditbonuscontroller", thecreditbonuscontroller);
+}
+
 }  // namespace game

@@ -14,6 +14,7 @@ class HuntHint : public eng::Behaviour<HuntHint> {
 public:
     eng::GameObject* thecreditbonuscontroller = nullptr;  // carries CreditBonus
 
+    void Wiring(eng::WiringCheck& w) const override;
     void LateUpdate() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(thecreditbonuscontroller); }
 };

@@ -113,4 +113,13 @@ void PrizeWheelSpinner::OnContactBegin(eng::Area&, eng::Area& other) {
     if (auto* v = o.Get<WheelValue>()) valuelandedon = v->wheelvalue;
 }
 
+void PrizeWheelSpinner::Wiring(eng::WiringCheck& w) const {
+    w.NeedsSet("animationcurve", static_cast<bool>(animationcurve));
+    w.Needs({{"theactualspinner", theactualspinner},
+             {"swipetospinarrow", swipetospinarrow},
+             {"swipetospinactualarrow", swipetospinactualarrow},
+             {"swipetext", swipetext}});
+    w.Carries<BonusHandOff>("gridgen", gridgen);
+}
+
 }  // namespace game

@@ -39,6 +39,7 @@ public:
     static constexpr float kSwingSeconds = 0.7f;
     static constexpr float kMinTravel = 1;  // world units of horizontal travel a swipe needs
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;

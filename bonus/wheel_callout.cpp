@@ -31,4 +31,6 @@ void WheelCallout::LateUpdate() {
     }
 }
 
+void WheelCallout::Wiring(eng::WiringCheck& w) const { w.Carries<PrizeWheelSpinner>("wheel", wheel); }
+
 }  // namespace game

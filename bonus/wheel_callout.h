@@ -14,6 +14,7 @@ public:
     eng::GameObject* wheel = nullptr;  // carries PrizeWheelSpinner
     float showSeconds = 1;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void LateUpdate() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(wheel); }

@@ -31,4 +31,8 @@ eng::Routine ParticleDestroyer::RemoveAfter(double seconds) {
     scene().Destroy(gameObject());
 }
 
+void BurstDestroyer::Wiring(eng::WiringCheck& w) const { w.Needs("anim", anim); }
+
+void LevelBurstDestroyer::Wiring(eng::WiringCheck& w) const { w.Needs("anim", anim); }
+
 }  // namespace game

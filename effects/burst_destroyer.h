@@ -11,6 +11,7 @@ namespace game {
 class BurstDestroyer : public eng::Behaviour<BurstDestroyer> {
 public:
     const eng::AnimationClip* anim = nullptr;  // its length is the lifetime
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
 
 private:
@@ -21,6 +22,7 @@ private:
 class LevelBurstDestroyer : public eng::Behaviour<LevelBurstDestroyer> {
 public:
     const eng::AnimationClip* anim = nullptr;
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
 
 private:

@@ -11,4 +11,6 @@ void MusicCheck::Awake() {
     src.Play();
 }
 
+void MusicCheck::Wiring(eng::WiringCheck& w) const { w.Needs("mainclip", mainclip); }
+
 }  // namespace game

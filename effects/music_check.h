@@ -12,6 +12,7 @@ public:
 
     static constexpr float kVolume = 0.348f;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Awake() override;
 };
 

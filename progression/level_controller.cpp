@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level_data.h"
+#include "progression/level_select.h"
 
 namespace game {
 
@@ -201,6 +202,17 @@ void LevelHighlighter::Start() {
     eng::InitTweens({.recycle = false, .safeMode = true, .logLevel = 1});
     eng::ScaleX(gameObject(), 1.5f, 0.7f)->SetLoops(-1, eng::LoopType::Restart);
     eng::ScaleY(gameObject(), 1.25f, 0.7f)->SetLoops(-1, eng::LoopType::Restart);
+}
+
+void LevelController::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"playermarker", playermarker},
+             {"bronzecoinpref", bronzecoinpref},
+             {"silvercoinpref", silvercoinpref},
+             {"goldcoinpref", goldcoinpref},
+             {"coinsuccesssound", coinsuccesssound},
+             {"lburst", lburst}});
+    w.Carries<LevelHighlighter>("levelhighlight", levelhighlight);
+    w.Carries<LevelSelect>("levelmarker", levelmarker);
 }
 
 }  // namespace game

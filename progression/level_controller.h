@@ -37,6 +37,7 @@ public:
     // around the spots as level 2's are around theirs.
     std::vector<eng::Vec2> levelspots;
 
+    void Wiring(eng::WiringCheck& w) const override;
     eng::Vec3 PlayerOn(int n) const;
     eng::Vec3 MarkerAt(int n) const;
     eng::Vec3 HighlightOn(int n) const;

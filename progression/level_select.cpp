@@ -185,4 +185,14 @@ eng::Routine PlayLevel::Play() {
     engine().LoadScene(LevelSceneName(level));
 }
 
+void LevelSelect::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"leveldesc", leveldesc}, {"selectsound", selectsound}, {"swooshsound", swooshsound}});
+}
+
+void CloseLevelDesc::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"leveldesc", leveldesc}, {"selectsound", selectsound}, {"swooshsound", swooshsound}});
+}
+
+void PlayLevel::Wiring(eng::WiringCheck& w) const { w.Needs("selection", selection); }
+
 }  // namespace game

@@ -36,6 +36,7 @@ public:
     static constexpr float kPanelHalfHeight = 3.25f;
     static constexpr float kPanelMargin = 0.5f;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void OnPressed() override;
 
@@ -61,6 +62,7 @@ public:
     const eng::AudioClip* selectsound = nullptr;
     const eng::AudioClip* swooshsound = nullptr;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void OnPressed() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(leveldesc), m.Fix(sounds); }
@@ -78,6 +80,7 @@ public:
     const eng::AudioClip* selection = nullptr;
     int level = 1;  // the level the button starts, set as its panel opens
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void OnPressed() override;
 

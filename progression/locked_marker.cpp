@@ -28,4 +28,6 @@ void LockedMarker::OnPressed() {
     shake_->SetEase(eng::Ease::Linear);
 }
 
+void LockedMarker::Wiring(eng::WiringCheck& w) const { w.Needs("lockedsound", lockedsound); }
+
 }  // namespace game

@@ -13,6 +13,7 @@ public:
     float shakeDistance = 0.09f;                  // world units, at the start of the shake
     int shakes = 4;                               // swings left and right
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void OnPressed() override;
     int answers() const { return answers_; }

@@ -28,4 +28,8 @@ eng::Vec3 PlayerSpot(eng::Scene& s) {
     return {};
 }
 
+void MedalBadges::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"bronzebadge", bronzebadge}, {"silverbadge", silverbadge}, {"goldbadge", goldbadge}});
+}
+
 }  // namespace game

@@ -18,6 +18,7 @@ public:
     static constexpr eng::Vec3 kOffset{0.38f, 0.34f, 0};
     static constexpr float kDepth = -0.05f;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
 };
 

@@ -72,4 +72,14 @@ eng::Routine BackToMapBtn::Back() {
     engine().LoadScene("LevelMap");
 }
 
+void PlayButtonWiggle::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"buttonaudiosource", buttonaudiosource}, {"buttonclicksound", buttonclicksound}});
+}
+
+void SuccessNextBtn::Wiring(eng::WiringCheck& w) const { w.Needs("btnsound", btnsound); }
+
+void BackToMapBtn::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"levelfailedbanner", levelfailedbanner}, {"btnsound", btnsound}});
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@ public:
 
     static constexpr eng::Color kPressedTint{0.33f, 0.33f, 0.33f, 1};
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void OnPressed() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(buttonaudiosource); }
@@ -27,6 +28,7 @@ class SuccessNextBtn : public eng::Behaviour<SuccessNextBtn> {
 public:
     const eng::AudioClip* btnsound = nullptr;  // played on this object's sound source
 
+    void Wiring(eng::WiringCheck& w) const override;
     void OnPressed() override;
 
 private:
@@ -42,6 +44,7 @@ public:
     const eng::AudioClip* btnsound = nullptr;  // played on this object's sound source
     float popscale = 1;                        // local scale it pops up to
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Awake() override;
     void Update() override;
     void OnPressed() override;

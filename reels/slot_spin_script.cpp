@@ -44,4 +44,9 @@ void SlotSpinScript::Update() {
     }
 }
 
+void SlotSpinScript::Wiring(eng::WiringCheck& w) const {
+    w.NeedsAll("slotassigner", slotassigner, 8);
+    w.Needs({{"reel1", reel1}, {"reel2", reel2}, {"reel3", reel3}});
+}
+
 }  // namespace game

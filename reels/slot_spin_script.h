@@ -19,6 +19,7 @@ public:
     bool donereel1 = false, donereel2 = false, donereel3 = false;
     float mainreelx = 0, mainreely = 0;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Update() override;
     void ButtonClicker();
     void RemapRefs(const eng::CloneMap& m) override {

@@ -147,4 +147,24 @@ void Spinner::Update() {
     canselect = true;
 }
 
+void Spinner::Wiring(eng::WiringCheck& w) const {
+    w.NeedsAll("slotassigner", slotassigner, 12);
+    w.Needs({{"thebutton", thebutton},
+             {"thebuttonimage", thebuttonimage},
+             {"inactivespinimage", inactivespinimage},
+             {"reel1", reel1},
+             {"reel2", reel2},
+             {"reel3", reel3},
+             {"masker", masker}});
+    w.Needs({{"spinsound", spinsound},
+             {"slotset", slotset},
+             {"spinningsound1", spinningsound1},
+             {"spinningsound2", spinningsound2},
+             {"spinningsound3", spinningsound3},
+             {"slotsetsound", slotsetsound}});
+    w.Carries<GridGen>("gridgenerator", gridgenerator);
+    w.Carries<ScoreTracker>("coindestroyscore", coindestroyscore);
+    w.Carries<FreeSpinBonus>("freespins", freespins);
+}
+
 }  // namespace game

@@ -45,6 +45,7 @@ public:
     eng::Material maskermaterial{"Masker", nullptr, {3, 1}};
     const eng::Material* masker = nullptr;  // what the strips use; maskermaterial unless set
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Awake() override;
 
     void Start() override;

@@ -29,4 +29,6 @@ void ProgressMark::Update() {
         ->SetLoops(2, eng::LoopType::Yoyo);
 }
 
+void ProgressMark::Wiring(eng::WiringCheck& w) const { w.Carries<ScoreTracker>("tracker", tracker); }
+
 }  // namespace game

@@ -14,6 +14,7 @@ public:
     eng::Color unreached{0.5f, 0.5f, 0.5f, 1};
     float popscale = 1.35f;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     bool reached() const { return reached_; }

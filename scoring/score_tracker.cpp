@@ -86,4 +86,16 @@ void ScoreTracker::AddToScore(int v, bool withTargetSound) {
     }
 }
 
+void ScoreTracker::Wiring(eng::WiringCheck& w) const {
+    w.Needs(
+        {{"progbar", progbar}, {"dascore", dascore}, {"credits", credits}, {"bet", bet}, {"targettext", targettext}});
+    w.Needs({{"coindroppersound", coindroppersound},
+             {"coindropsound3", coindropsound3},
+             {"coindropsound4", coindropsound4},
+             {"coindropsound5", coindropsound5},
+             {"targetachieved", targetachieved}});
+    w.Carries<FreeSpinBonus>("freespins", freespins);
+    w.Carries<SpinFlags>("thespinner", thespinner);
+}
+
 }  // namespace game

@@ -34,6 +34,7 @@ public:
     eng::GameObject* freespins = nullptr;   // carries FreeSpinBonus
     eng::GameObject* thespinner = nullptr;  // carries Spinner
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;

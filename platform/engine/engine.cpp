@@ -94,6 +94,7 @@ void Engine::DoLoad() {
         for (auto& c : objs[i]->components()) comps.push_back(c.get());
         for (auto* c : comps) c->Awake();
     }
+    for (const auto& line : CheckWiring(scene_->objects(), firstNew)) log_.Write(line);
 }
 
 void Engine::SetSoundSwitches(SoundSwitches s) {

@@ -19,6 +19,7 @@
 #include "routine.h"
 #include "store.h"
 #include "tween.h"
+#include "wiring.h"
 
 namespace eng {
 

@@ -39,6 +39,7 @@ class Input;
 class Random;
 class Camera;
 class TweenManager;
+class WiringCheck;
 
 // Maps the objects and components of a template to those of its copy, so
 // that references inside a copied hierarchy point into the copy.
@@ -99,6 +100,9 @@ public:
     // Whether Update or LateUpdate does anything here: objects without such
     // components are passed over in those steps.
     virtual bool Updates() const { return true; }
+    // States the references it needs (wiring.h): checked when a scene has
+    // been built, so that a scene wired wrong says so in the log.
+    virtual void Wiring(WiringCheck&) const {}
 
     GameObject& gameObject() const { return *object_; }
     Scene& scene() const;
