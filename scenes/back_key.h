@@ -12,6 +12,7 @@ class BackKey : public eng::Behaviour<BackKey> {
 public:
     std::string scene;  // what the back key loads
 
+    void Wiring(eng::WiringCheck& w) const override { w.NeedsSet("scene", !scene.empty()); }
     void Update() override {
         auto& in = GetInput();
         if (!in.backThisFrame() || scene.empty()) return;

@@ -61,4 +61,8 @@ void AddDiceCaptions(eng::Scene& s, eng::GameObject& diceGame, eng::TextMesh& to
     dc.award = text("DiceAwardText", kAwardAt, kAwardSize, kGold, &diceGame);
 }
 
+void DiceCaptions::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"dice", dice}, {"total", total}, {"roll", roll}, {"award", award}});
+}
+
 }  // namespace game

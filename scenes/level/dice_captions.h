@@ -16,6 +16,7 @@ public:
     eng::TextMesh* roll = nullptr;   // "ROLL", beside the total
     eng::TextMesh* award = nullptr;  // "+N FREE SPINS"
 
+    void Wiring(eng::WiringCheck& w) const override;
     void LateUpdate() override;
 
 private:

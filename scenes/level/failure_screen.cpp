@@ -86,4 +86,11 @@ void AddFailureScreen(eng::Scene& s, eng::GameObject& failedbanner, eng::GameObj
     fs.retry = &rb;
 }
 
+void RetryLevelBtn::Wiring(eng::WiringCheck& w) const { w.Needs("btnsound", btnsound); }
+
+void FailureScreen::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"levelfailedbanner", levelfailedbanner}, {"score", score}, {"caption", caption}, {"retry", retry}});
+    w.Carries<ScoreTracker>("tracker", tracker);
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@ class RetryLevelBtn : public eng::Behaviour<RetryLevelBtn> {
 public:
     const eng::AudioClip* btnsound = nullptr;  // played on this object's sound source
     bool shown() const { return shown_; }
+    void Wiring(eng::WiringCheck& w) const override;
     void Show();
     void Awake() override;
     void OnPressed() override;
@@ -30,6 +31,7 @@ public:
     eng::TextMesh* score = nullptr;
     eng::TextMesh* caption = nullptr;
     RetryLevelBtn* retry = nullptr;
+    void Wiring(eng::WiringCheck& w) const override;
     void Update() override;
 
 private:

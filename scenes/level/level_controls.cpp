@@ -187,4 +187,8 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
     c.paytable = &table;
 }
 
+void LevelControls::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"menu", menu}, {"paytable", paytable}, {"clicks", clicks}, {"click", click}});
+}
+
 }  // namespace game

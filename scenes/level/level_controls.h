@@ -22,6 +22,7 @@ public:
     const eng::AudioClip* click = nullptr;
     // The settings panel, opened from the pause menu in its place; the menu
     // comes back when it closes (its own buttons, or the back key).
+    void Wiring(eng::WiringCheck& w) const override;
     void OpenSettings();
     void CloseSettings();
     bool settingsOpen() const;

@@ -273,4 +273,21 @@ void AddLevelHelp(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels,
     guide.lineSize = kLineSize;
 }
 
+void LevelGuide::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"board", board},
+             {"spinner", spinner},
+             {"hand", hand},
+             {"line", line},
+             {"text", text},
+             {"spinButton", spinButton}});
+}
+
+void IdleHint::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"board", board}, {"spinner", spinner}, {"marker", marker}});
+}
+
+void TurnFeedback::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"board", board}, {"spinner", spinner}, {"shade", shade}, {"nowin", nowin}});
+}
+
 }  // namespace game

@@ -35,6 +35,7 @@ public:
     // Where the line of the tile and spin steps stands (the layout moves it).
     eng::Vec2 lineAnchor{0.5f, 0}, lineAt{0, 0}, lineSize{0, 0};
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     // What the guide shows now: "tile", "spin", "bonus" or "" (nothing).
@@ -60,6 +61,7 @@ public:
     Spinner* spinner = nullptr;
     eng::GameObject* marker = nullptr;  // the pulsing frame, hidden until needed
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Update() override;
     bool shown() const { return shown_; }
 
@@ -77,6 +79,7 @@ public:
     const eng::AudioClip* nowin = nullptr;
     float volume = 1;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Update() override;
     int cues() const { return cues_; }  // no-win turns seen in this level
 

@@ -184,4 +184,11 @@ void AddLevelLayout(eng::Scene& s) {
     }
 }
 
+void LevelLayout::Wiring(eng::WiringCheck& w) const { w.Needs({{"camera", camera}, {"guide", guide}}); }
+
+void FreeSpinPanel::Wiring(eng::WiringCheck& w) const {
+    w.Needs({{"spinner", spinner}, {"bet", bet}, {"caption", caption}, {"count", count}});
+    w.Carries<FreeSpinBonus>("dice", dice);
+}
+
 }  // namespace game

@@ -20,6 +20,7 @@ public:
     eng::Camera* camera = nullptr;
     LevelGuide* guide = nullptr;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
     bool landscape() const { return landscape_; }
@@ -55,6 +56,7 @@ public:
     eng::TextLabel* bet = nullptr;      // the bet label
     eng::TextLabel* caption = nullptr;  // the bet panel's caption
     eng::TextLabel* count = nullptr;    // the big count
+    void Wiring(eng::WiringCheck& w) const override;
     void LateUpdate() override;
 
 private:

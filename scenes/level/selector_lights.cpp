@@ -28,4 +28,6 @@ void SelectorLights::Update() {
     }
 }
 
+void SelectorLights::Wiring(eng::WiringCheck& w) const { w.Needs({{"lightsA", lightsA}, {"lightsB", lightsB}}); }
+
 }  // namespace game

@@ -11,6 +11,7 @@ public:
     const eng::Sprite* lightsA = nullptr;  // the two sets of bulbs, lit in turn
     const eng::Sprite* lightsB = nullptr;
 
+    void Wiring(eng::WiringCheck& w) const override;
     void Start() override;
     void Update() override;
 
