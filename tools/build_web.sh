@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build-web/:
 #   reelmatch.js, reelmatch.wasm     the game (emscripten, WebGL 1, OpenAL on Web Audio)
-#   reelmatch.data, reelmatch.data.js  the assets the title's first frames need
+#   reelmatch.data, reelmatch.data.js  the assets the title's first frames need (no sounds)
 #   reelmatch-more.data, reelmatch-more.data.js  the other assets (sprites, sounds, fonts), after the first frame
 #   index.html, manifest.webmanifest, sw.js, icons/   the page, stamped with the build's version
 #   *.gz                             gzip copies that tools/serve_web.py sends to browsers that take them
@@ -52,19 +52,27 @@ python3 tools/web_assets.py assets "$stage/assets" "$out/icons" "$out/asset-cach
 # change until it is in). The title's files are asked of the game itself
 # (scene_assets, built natively); without it, everything is one package.
 lister=$root/build/release/platform/gl/scene_assets
-if [ ! -x "$lister" ] && command -v c++ >/dev/null; then
-  { cmake --preset release >/dev/null && cmake --build --preset release --target scene_assets -j "$jobs" >/dev/null; } ||
+if command -v c++ >/dev/null; then  # built (or brought up to date) every time: it is small
+  { { [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null; } &&
+    cmake --build --preset release --target scene_assets -j "$jobs" >/dev/null; } ||
     echo "build_web.sh: could not build scene_assets; the assets go in one package" >&2
 fi
 first=$out/stage-first
 rm -rf "$first"
 mkdir -p "$first/assets"
-if [ -x "$lister" ] && "$lister" --assets "$root/assets" Title > "$out/first-files.txt"; then
+if [ -x "$lister" ] && "$lister" --assets "$root/assets" Title > "$out/first-files.txt" &&
+   "$lister" --assets "$root/assets" --sound-lengths Title > "$out/later-sounds.txt"; then
   while IFS= read -r f; do
     [ -f "$stage/assets/$f" ] || continue
+    # The title's sounds too come after the first frame (its music is most
+    # of its bytes; the sound device opens only once they are in anyway):
+    # their lengths go first, for the game names them as the title starts.
+    case "$f" in sounds/*) continue ;; esac
     mkdir -p "$first/assets/$(dirname "$f")"
     mv "$stage/assets/$f" "$first/assets/$f"
   done < "$out/first-files.txt"
+  mkdir -p "$first/assets/sounds"
+  cp "$out/later-sounds.txt" "$first/assets/sounds/later.txt"
 else
   rm -rf "$first/assets"
   mv "$stage/assets" "$first/assets"

@@ -4,7 +4,9 @@
 // assets folder, one a line. The web build packs these apart, so that the first frame waits
 // for nothing else (tools/build_web.sh).
 //
-//   scene_assets [--assets DIR] [--frames N] SCENE
+//   scene_assets [--assets DIR] [--frames N] [--sound-lengths] SCENE
+// --sound-lengths: for each sound, "path seconds" (the page may let the
+// sounds come later, and the game needs their lengths when they are named).
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -18,10 +20,12 @@
 int main(int argc, char** argv) {
     std::string scene, root = eng::FindAssetRoot(argv[0]);
     int frames = 30;
+    bool lengths = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) root = argv[++i];
         else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (a == "--sound-lengths") lengths = true;
         else if (!a.empty() && a[0] != '-' && scene.empty()) scene = a;
         else {
             std::fprintf(stderr, "scene_assets: unknown argument '%s'\n", a.c_str());
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scene.empty()) {
-        std::fprintf(stderr, "usage: scene_assets [--assets DIR] [--frames N] SCENE\n");
+        std::fprintf(stderr, "usage: scene_assets [--assets DIR] [--frames N] [--sound-lengths] SCENE\n");
         return 2;
     }
     eng::Engine e(eng::EngineOptions{.seed = 1});
@@ -84,8 +88,18 @@ int main(int argc, char** argv) {
         if (!name.empty() && name[0] != ' ') files.insert("sprites/" + name + ".png");
     for (auto& path : b.glyphs().fontPaths()) add(path);
     // The sounds it named (their length is read when they are named).
+    std::vector<std::string> sounds;
     for (auto& [name, clip] : e.assets().clips())
-        if (!clip->missing) add(clip->path);
+        if (!clip->missing) {
+            add(clip->path);
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, " %.3f", static_cast<double>(clip->length));
+            sounds.push_back(clip->path.substr(root.size() + 1) + seconds);
+        }
+    if (lengths) {
+        for (auto& s : sounds) std::printf("%s\n", s.c_str());
+        return 0;
+    }
     for (auto& f : files) std::printf("%s\n", f.c_str());
     return 0;
 }

@@ -119,6 +119,8 @@ const AudioClip* Assets::clip(const std::string& name) {
         if (stb_vorbis* v = stb_vorbis_open_filename(c->path.c_str(), &err, nullptr)) {
             c->length = stb_vorbis_stream_length_in_seconds(v);
             stb_vorbis_close(v);
+        } else if (auto later = expected_.find(name); later != expected_.end()) {
+            c->length = later->second;
         } else {
             c->missing = true;
             c->length = 0.5f;  // waits on a missing clip still take a moment

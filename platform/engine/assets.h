@@ -58,6 +58,10 @@ public:
 
     const Sprite* sprite(const std::string& name);
     const AudioClip* clip(const std::string& name);
+    // A sound whose file comes later (the browser's download after the first
+    // frame): named before its file is there, it has this length and is not
+    // missing; it plays once the file is in.
+    void ExpectSound(const std::string& name, float seconds) { expected_[name] = seconds; }
     const Font* font(const std::string& name);
     // Frames "<prefix>_0" ... "<prefix>_<n-1>" played over `length` seconds.
     const AnimationClip* animation(const std::string& name, const std::string& framePrefix, int frames, float length,
@@ -76,6 +80,7 @@ private:
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::unique_ptr<AnimationClip>> anims_;
     std::map<std::string, std::unique_ptr<Font>> fonts_;
+    std::map<std::string, float> expected_;  // sounds whose files come later
     std::vector<std::string> missing_;
     void (*log_)(const std::string&) = nullptr;
 };

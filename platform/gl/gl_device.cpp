@@ -10,19 +10,24 @@ namespace gfx {
 
 namespace {
 
-constexpr GLuint kPos = 0, kUv = 1, kCol = 2;
+// a_scale (pixels to clip space) is an attribute held constant for a whole
+// draw rather than a uniform: its location is bound before linking, so
+// nothing has to ask the linked program where it is (in a browser such a
+// question waits for the GPU process to finish compiling). u_tex is left at
+// its initial value, texture unit 0.
+constexpr GLuint kPos = 0, kUv = 1, kCol = 2, kScale = 3;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_col;
-uniform vec2 u_scale;
+attribute vec2 a_scale;
 varying vec2 v_uv;
 varying vec4 v_col;
 void main() {
     v_uv = a_uv;
     v_col = a_col;
-    gl_Position = vec4(a_pos * u_scale - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_pos * a_scale - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -64,13 +69,14 @@ bool GlDevice::Init(RenderLog& log) {
     glBindAttribLocation(program_, kPos, "a_pos");
     glBindAttribLocation(program_, kUv, "a_uv");
     glBindAttribLocation(program_, kCol, "a_col");
+    glBindAttribLocation(program_, kScale, "a_scale");
     glLinkProgram(program_);
     vs_ = vs, fs_ = fs;
     glGenBuffers(1, &vbo_);
 #if defined(__EMSCRIPTEN__)
     // The browser compiles and links on a thread of its own; asking how it
-    // went waits for it. The first frame asks, after decoding the scene's
-    // pictures, which meanwhile runs alongside.
+    // went waits for it. The first frame is drawn without asking; the second
+    // asks (by then the answer is in), and a failure is reported from there.
     return true;
 #else
     return Linked();
@@ -102,8 +108,6 @@ bool GlDevice::Linked() {
         glDeleteProgram(program_);
         program_ = 0;
     } else {
-        uScale_ = glGetUniformLocation(program_, "u_scale");
-        uTex_ = glGetUniformLocation(program_, "u_tex");
         linked_ = true;
     }
     glDeleteShader(vs_);
@@ -137,7 +141,8 @@ void GlDevice::Upload(TexId tex, int x, int y, int w, int h, const unsigned char
 void GlDevice::Destroy(TexId tex) { glDeleteTextures(1, &tex); }
 
 int GlDevice::Render(const DrawList& list, const Clip* damage) {
-    if (!Linked()) return 0;
+    if (rendered_ && !Linked()) return 0;
+    rendered_ = true;
     const int width = list.width, height = list.height;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -157,8 +162,9 @@ int GlDevice::Render(const DrawList& list, const Clip* damage) {
     bool blending = false;
     glDisable(GL_BLEND);
     glUseProgram(program_);
-    glUniform2f(uScale_, 2.f / std::max(1, width), 2.f / std::max(1, height));
-    glUniform1i(uTex_, 0);
+    glDisableVertexAttribArray(kScale);
+    glVertexAttrib2f(kScale, 2.f / static_cast<float>(std::max(1, width)),
+                     2.f / static_cast<float>(std::max(1, height)));
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.verts.size() * sizeof(Vertex)), list.verts.data(),

@@ -14,7 +14,7 @@ class GlDevice : public Textures {
 public:
     ~GlDevice() override;
     // After a GL context is current. Compile and link errors go to `log`.
-    // On the web the result is known only at the first Render (see failed()).
+    // On the web the result is known only at the second Render (see failed()).
     bool Init(RenderLog& log);
     bool ready() const { return program_ != 0; }
     bool failed() const { return program_ == 0; }
@@ -35,8 +35,7 @@ private:
 
     RenderLog* log_ = nullptr;
     unsigned program_ = 0, vbo_ = 0, vs_ = 0, fs_ = 0;
-    bool linked_ = false;
-    int uScale_ = -1, uTex_ = -1;
+    bool linked_ = false, rendered_ = false;
 };
 
 }  // namespace gfx

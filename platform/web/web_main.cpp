@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -287,6 +288,20 @@ void Frame() {
     }
 }
 
+// The sounds come after the first frame (reelmatch-more.data); the first
+// package lists them with their lengths ("sounds/NAME.ogg SECONDS" a line),
+// which the game wants when a scene names them.
+void ExpectLaterSounds(Assets& assets) {
+    std::ifstream in("/assets/sounds/later.txt");
+    std::string path;
+    float seconds = 0;
+    while (in >> path >> seconds) {
+        size_t slash = path.rfind('/'), dot = path.rfind(".ogg");
+        if (slash == std::string::npos || dot == std::string::npos || dot <= slash) continue;
+        assets.ExpectSound(path.substr(slash + 1, dot - slash - 1), seconds);
+    }
+}
+
 bool StartGl(WebApp& a) {
     EmscriptenWebGLContextAttributes attr;
     emscripten_webgl_init_context_attributes(&attr);
@@ -337,6 +352,7 @@ int Main() {
     e.input().coalesceMoves = !o.autoplay;
     e.assets().SetLog(EngineLog);
     e.assets().SetRoot("/assets");
+    ExpectLaterSounds(e.assets());
 
     a.store = MakeLocalStorageStore(EngineLog);
     e.SetStore(a.store.get());

@@ -105,4 +105,27 @@ TEST_F(DamagedClips, GiveAStandInOrALengthButNeverCrash) {
     }
 }
 
+// The browser build names its title's sounds before their files arrive (they
+// come after the first frame), with the lengths its first download lists.
+TEST_F(DamagedClips, ASoundExpectedLaterIsNotMissingAndHasTheListedLength) {
+    eng::Assets a;
+    a.SetRoot(dir);
+    a.ExpectSound("music_later", 19.2f);
+    a.ExpectSound("cut", 7.f);
+    const eng::AudioClip* later = a.clip("music_later");
+    EXPECT_FALSE(later->missing);
+    EXPECT_FLOAT_EQ(later->length, 19.2f);
+    EXPECT_EQ(later->path, dir + "/sounds/music_later.ogg");
+    EXPECT_TRUE(a.missing().empty());
+    EXPECT_TRUE(a.clip("never_listed")->missing);  // not listed: missing as before
+    auto names = ShippedClips();
+    if (names.empty()) return;
+    // A listed sound whose file is there after all: the file's own length.
+    std::ifstream in(AssetRoot() + "/sounds/" + names.front() + ".ogg", std::ios::binary);
+    Write("cut", std::string(std::istreambuf_iterator<char>(in), {}));
+    eng::Assets real;
+    real.SetRoot(AssetRoot());
+    EXPECT_NEAR(a.clip("cut")->length, real.clip(names.front())->length, 1e-4);
+}
+
 }  // namespace
