@@ -4,6 +4,7 @@
 // the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(Wiring, EverySceneOfTheGameIsComplete) {
     std::vector<std::string> names = {game::kFirstScene, "LevelMap"};
-    for (int n = 1; n <= 12; ++n) names.push_back(game::LevelSceneName(n));
+    {
+        eng::Engine e;
+        game::Register(e);  // reads the level files
+    }
+    for (const auto& entry : game::Levels().levels) names.push_back(game::LevelSceneName(entry.first));
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_NE(std::find(names.begin(), names.end(), game::LevelSceneName(n)), names.end()) << n;
     for (const auto& name : names) {
         eng::Engine e;
         game::Register(e);
