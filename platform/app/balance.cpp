@@ -34,6 +34,7 @@ struct Record {
 struct LevelStats {
     int level = 0;
     std::vector<game::balance::LevelRun> runs;
+    std::vector<uint64_t> seeds;  // the seed of each run, in the same order
 };
 
 double Mean(const std::vector<double>& v) {
@@ -183,7 +184,7 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
     }
 
     std::vector<LevelStats> levels;
-    for (int level = o.levelsFrom; level <= o.levelsTo; ++level) levels.push_back({level, {}});
+    for (int level = o.levelsFrom; level <= o.levelsTo; ++level) levels.push_back({level, {}, {}});
     const bool bar = !o.csv && isatty(STDERR_FILENO);
     const auto start = std::chrono::steady_clock::now();
     int done = 0, open = jobs;
@@ -196,7 +197,9 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
             Record rec;
             ssize_t got = read(p.fd, &rec, sizeof rec);
             if (got == static_cast<ssize_t>(sizeof rec)) {
-                levels[static_cast<size_t>(rec.level - o.levelsFrom)].runs.push_back(rec.result);
+                LevelStats& l = levels[static_cast<size_t>(rec.level - o.levelsFrom)];
+                l.runs.push_back(rec.result);
+                l.seeds.push_back(firstSeed + static_cast<uint64_t>(rec.run));
                 ++done;
             } else {
                 close(p.fd);
@@ -226,11 +229,19 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
     // Every run's result, for a designer who wants more than the table.
     if (const char* raw = std::getenv("REELMATCH_BALANCE_RUNS"); raw && *raw)
         if (FILE* f = std::fopen(raw, "w")) {
-            std::fprintf(f, "level,won,medal,score,paid_spins,bonus_games,seconds,ended\n");
-            for (const auto& l : levels)
-                for (const auto& r : l.runs)
-                    std::fprintf(f, "%d,%d,%d,%d,%d,%d,%.2f,%d\n", l.level, r.won, r.medal, r.score, r.paidSpins,
+            std::fprintf(f, "level,seed,won,medal,score,paid_spins,bonus_games,seconds,ended\n");
+            for (const auto& l : levels) {
+                // By seed, so two files of the same runs compare line by line.
+                std::vector<size_t> order(l.runs.size());
+                for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return l.seeds[a] < l.seeds[b]; });
+                for (size_t i : order) {
+                    const auto& r = l.runs[i];
+                    std::fprintf(f, "%d,%llu,%d,%d,%d,%d,%d,%.2f,%d\n", l.level,
+                                 static_cast<unsigned long long>(l.seeds[i]), r.won, r.medal, r.score, r.paidSpins,
                                  r.bonusGames, r.seconds, r.ended);
+                }
+            }
             std::fclose(f);
         }
     if (failed || done != static_cast<int>(tasks.size())) {

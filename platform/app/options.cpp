@@ -64,6 +64,7 @@ const char* Usage() {
 
 std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     Options o;
+    std::string balanceFlag;  // the last of the simulator's own flags given
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -85,38 +86,49 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.balance = true;
         } else if (a == "--csv") {
             o.csv = true;
+            balanceFlag = "--csv";
         } else if (a == "--levels") {
             const char* v = value("--levels");
             if (!v) return std::nullopt;
-            int from = 0, to = 0;
-            char dash = 0, extra = 0;
-            int got = std::sscanf(v, "%d%c%d%c", &from, &dash, &to, &extra);
-            if (got == 1) to = from;
-            if (!((got == 1) || (got == 3 && dash == '-')) || from < 1 || to < from || to > 12) {
-                error =
-                    "--levels needs a level or a range within 1-12, such as 3 or 1-12, not '" + std::string(v) + "'";
+            // "A" or "A-B", plain digits, within 1-12.
+            const std::string_view sv = v;
+            const size_t dash = sv.find('-');
+            const std::string_view first = sv.substr(0, dash);
+            const std::string_view last = dash == std::string_view::npos ? first : sv.substr(dash + 1);
+            const bool plain = PlainDigits(first) && PlainDigits(last) && first.size() <= 2 && last.size() <= 2;
+            const int from = plain ? std::atoi(std::string(first).c_str()) : 0;
+            const int to = plain ? std::atoi(std::string(last).c_str()) : 0;
+            if (!plain || from < 1 || to < from || to > 12) {
+                error = "--levels needs a level or a range within 1-12, such as 3 or 1-12, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
             o.levelsFrom = from;
             o.levelsTo = to;
+            balanceFlag = "--levels";
         } else if (a == "--runs" || a == "--jobs") {
-            const char* v = value(a == "--runs" ? "--runs" : "--jobs");
+            const std::string flag(a);
+            const char* v = value(flag.c_str());
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (!end || *end || !*v || n < 1 || n > 1000000) {
-                error = std::string(a) + " needs a whole number from 1, not '" + std::string(v) + "'";
+            // At most as many workers as the machine could sensibly run; a
+            // million runs of each level is already days of play.
+            const long most = flag == "--runs" ? 1000000 : 256;
+            const std::string_view sv = v;
+            const long n = PlainDigits(sv) && sv.size() <= 7 ? std::atol(v) : 0;
+            if (n < 1 || n > most) {
+                error = flag + " needs a whole number from 1 to " + std::to_string(most) + ", not '" + Shown(v) + "'";
                 return std::nullopt;
             }
-            (a == "--runs" ? o.runs : o.jobs) = static_cast<int>(n);
+            (flag == "--runs" ? o.runs : o.jobs) = static_cast<int>(n);
+            balanceFlag = flag;
         } else if (a == "--player") {
             const char* v = value("--player");
             if (!v) return std::nullopt;
             if (std::string_view(v) != "best" && std::string_view(v) != "random") {
-                error = "--player needs best or random, not '" + std::string(v) + "'";
+                error = "--player needs best or random, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
             o.player = v;
+            balanceFlag = "--player";
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed" || a == "--monkey") {
@@ -186,6 +198,10 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             error = "unknown option '" + Shown(a) + "'";
             return std::nullopt;
         }
+    }
+    if (!balanceFlag.empty() && !o.balance) {
+        error = balanceFlag + " is a flag of the balancing simulator: give it with --balance";
+        return std::nullopt;
     }
     return o;
 }

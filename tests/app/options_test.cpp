@@ -103,4 +103,95 @@ TEST(Options, MessagesShowAtMostSixtyCharactersOfAValue) {
     EXPECT_EQ(app::Shown(std::string(60, 'a')), std::string(60, 'a'));
 }
 
+TEST(Options, BalanceFlags) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string named;  // the flag a refusal names
+    };
+    const Case cases[] = {
+        {{"--balance"}, true, ""},
+        {{"--balance", "--levels", "1-12"}, true, ""},
+        {{"--balance", "--levels", "7"}, true, ""},
+        {{"--balance", "--levels", "12-12"}, true, ""},
+        {{"--balance", "--levels", "0"}, false, "--levels"},
+        {{"--balance", "--levels", "13"}, false, "--levels"},
+        {{"--balance", "--levels", "0-3"}, false, "--levels"},
+        {{"--balance", "--levels", "1-13"}, false, "--levels"},
+        {{"--balance", "--levels", "5-3"}, false, "--levels"},
+        {{"--balance", "--levels", "1-"}, false, "--levels"},
+        {{"--balance", "--levels", "-3"}, false, "--levels"},
+        {{"--balance", "--levels", "1-2-3"}, false, "--levels"},
+        {{"--balance", "--levels", "1 - 3"}, false, "--levels"},
+        {{"--balance", "--levels", "+3"}, false, "--levels"},
+        {{"--balance", "--levels", "a"}, false, "--levels"},
+        {{"--balance", "--levels", "0003"}, false, "--levels"},
+        {{"--balance", "--levels", ""}, false, "--levels"},
+        {{"--balance", "--levels"}, false, "--levels"},
+        {{"--balance", "--runs", "1"}, true, ""},
+        {{"--balance", "--runs", "500"}, true, ""},
+        {{"--balance", "--runs", "0"}, false, "--runs"},
+        {{"--balance", "--runs", "-5"}, false, "--runs"},
+        {{"--balance", "--runs", "+5"}, false, "--runs"},
+        {{"--balance", "--runs", " 5"}, false, "--runs"},
+        {{"--balance", "--runs", "5x"}, false, "--runs"},
+        {{"--balance", "--runs", "1000001"}, false, "--runs"},
+        {{"--balance", "--runs", "99999999999999999999"}, false, "--runs"},
+        {{"--balance", "--runs"}, false, "--runs"},
+        {{"--balance", "--jobs", "6"}, true, ""},
+        {{"--balance", "--jobs", "0"}, false, "--jobs"},
+        {{"--balance", "--jobs", "257"}, false, "--jobs"},
+        {{"--balance", "--jobs", "two"}, false, "--jobs"},
+        {{"--balance", "--player", "best"}, true, ""},
+        {{"--balance", "--player", "random"}, true, ""},
+        {{"--balance", "--player", "worst"}, false, "--player"},
+        {{"--balance", "--player", "Best"}, false, "--player"},
+        {{"--balance", "--player", ""}, false, "--player"},
+        {{"--balance", "--player"}, false, "--player"},
+        {{"--balance", "--csv", "--seed", "9"}, true, ""},
+        // The simulator's own flags mean nothing to the game itself.
+        {{"--runs", "5"}, false, "--runs"},
+        {{"--levels", "3"}, false, "--levels"},
+        {{"--player", "random", "--headless"}, false, "--player"},
+        {{"--csv"}, false, "--csv"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "'" + a + "' ";
+        SCOPED_TRACE(shown);
+        Outcome o = ParseArgs(c.args);
+        EXPECT_EQ(o.ok, c.ok) << o.error;
+        if (!c.ok) {
+            EXPECT_NE(o.error.find(c.named), std::string::npos) << o.error;
+        }
+    }
+    // What is taken is what the simulator is given.
+    const app::Options d = ParseArgs({"--balance"}).options;
+    EXPECT_TRUE(d.balance);
+    EXPECT_EQ(d.levelsFrom, 1);
+    EXPECT_EQ(d.levelsTo, 12);
+    EXPECT_EQ(d.runs, 100);
+    EXPECT_EQ(d.jobs, 0);
+    EXPECT_EQ(d.player, "best");
+    EXPECT_FALSE(d.csv);
+    const app::Options o =
+        ParseArgs({"--balance", "--levels", "4-9", "--runs", "200", "--jobs", "3", "--player", "random", "--csv"})
+            .options;
+    EXPECT_EQ(o.levelsFrom, 4);
+    EXPECT_EQ(o.levelsTo, 9);
+    EXPECT_EQ(o.runs, 200);
+    EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.player, "random");
+    EXPECT_TRUE(o.csv);
+    const app::Options one = ParseArgs({"--balance", "--levels", "7"}).options;
+    EXPECT_EQ(one.levelsFrom, 7);
+    EXPECT_EQ(one.levelsTo, 7);
+    // A long wrong value is shown cut, as for the other flags.
+    for (const char* flag : {"--levels", "--runs", "--jobs", "--player"}) {
+        Outcome bad = ParseArgs({"--balance", flag, std::string(128 * 1024, '7') + "x"});
+        ASSERT_FALSE(bad.ok) << flag;
+        EXPECT_LT(bad.error.size(), 200u) << flag;
+    }
+}
+
 }  // namespace
