@@ -2,10 +2,13 @@
 // gesture, the paytable and RETRY after a failure. Run through
 // tests/web/run.sh. Every wait is on the game's state (or on frames drawn).
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import {
   ask, findObject, launch, objects, openGame, PHONE, phoneContext, reload, tap, waitScene, waitUntil,
 } from "./harness.mjs";
+
+const LEVEL_12 = new URL("../../levels/level_12.toml", import.meta.url);
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -194,12 +197,20 @@ describe("the level's controls on a phone", () => {
   test("after a failure the score shows against the target and RETRY replays in one tap", async () => {
     const { context, page: p } = await page();
     try {
-      // The built-in player fails this seed of the last, hardest level and then leaves the result alone.
-      const problems = await openGame(p, "?seed=6&scene=casino_level_12&autoplay=1&speed=8");
-      const retry = await findObject(p, "the retry button", on("RetryButton"), { timeout: 180000 });
+      // The last, hardest level with the built-in player, which then leaves the result alone: seed after
+      // seed until one ends in a failure (most do).
+      let problems, retry;
+      for (let seed = 6; !retry; ++seed) {
+        assert.ok(seed < 16, "the built-in player lost none of ten seeds of the last level");
+        problems = await openGame(p, `?seed=${seed}&scene=casino_level_12&autoplay=1&speed=8`);
+        const end = await findObject(p, "the level's end", (o) => on("RetryButton")(o) || on("NextButton")(o),
+          { timeout: 180000 });
+        if (end.name === "RetryButton") retry = end;
+      }
+      const target = Number(/^targetscore = (\d+)$/m.exec(readFileSync(LEVEL_12, "utf8"))[1]);
       const score = await ask(p, "object", "FailureScore");
-      assert.match(score.text, /^\d+ \/ 10300$/);
-      assert.ok(Number(score.text.split(" ")[0]) < 10300);
+      assert.equal(score.text, `${score.text.split(" ")[0]} / ${target}`);
+      assert.ok(Number(score.text.split(" ")[0]) < target);
       const map = await findObject(p, "the map button", on("MapButton"));
       assert.ok(Math.abs(map.y - retry.y) < 2 && map.x < retry.x, "MAP and RETRY side by side");
       const loads = (await ask(p, "state")).loads;
