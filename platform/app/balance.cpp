@@ -189,6 +189,7 @@ int RunBalance(const Options& o, const std::string& assetRoot) {
     const auto start = std::chrono::steady_clock::now();
     int done = 0, open = jobs;
     std::vector<pollfd> fds;
+    fds.reserve(pipes.size());
     for (int fd : pipes) fds.push_back({fd, POLLIN, 0});
     while (open > 0) {
         if (poll(fds.data(), fds.size(), 1000) < 0) break;

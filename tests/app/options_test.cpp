@@ -188,7 +188,7 @@ TEST(Options, BalanceFlags) {
     EXPECT_EQ(one.levelsTo, 7);
     // A long wrong value is shown cut, as for the other flags.
     for (const char* flag : {"--levels", "--runs", "--jobs", "--player"}) {
-        Outcome bad = ParseArgs({"--balance", flag, std::string(128 * 1024, '7') + "x"});
+        Outcome bad = ParseArgs({"--balance", flag, std::string(size_t{128} * 1024, '7') + "x"});
         ASSERT_FALSE(bad.ok) << flag;
         EXPECT_LT(bad.error.size(), 200u) << flag;
     }

@@ -57,5 +57,12 @@ PY
   echo "Columns: win% with its 95 % (Wilson) interval; bronze, silver and gold as shares of all runs;"
   echo "paid spins and game seconds (level start to its end) as mean and 90th percentile; bonus games"
   echo "(wheel, treasure hunt, dice board) per level; final score mean and median. Seeds 1..RUNS."
+  echo
+  echo "How the medal scores are set: a level's score does not depend on its medal scores (the level"
+  echo "plays all its spins either way), so \`REELMATCH_BALANCE_RUNS=FILE\` gives every run's score and"
+  echo "each target is the score that the wanted share of the built-in player's runs reach: about 99 %"
+  echo "at level 1, then falling level by level to about 40 % at level 12, for seeds 1..200 and 1..500"
+  echo "alike. Silver is reached by about half the winners, gold by a fifth of them (8 % of the runs on"
+  echo "levels 10 to 12). Levels 1 and 2 keep their scores (1000 and 2000 are on their panels)."
 } > "$out"
 echo "wrote $out"
