@@ -23,9 +23,9 @@ shot bonus_wheel 27.5 4 --scene casino_level_1 --autoplay &
 shot bonus_hunt 21 2 --scene casino_level_1 --autoplay &
 shot success 80 3 --scene casino_level_1 --autoplay &
 # Three levels that look different: 7 x 7, 9 x 9 and 7 x 9, each its own tint.
-shot level_04_small_table 9 3 --scene casino_level_4 --autoplay &
-shot level_07_big_board 9 3 --scene casino_level_7 --autoplay &
-shot level_11_tall_table 9 3 --scene casino_level_11 --autoplay &
+shot level_04_small_table 9 3 --scene casino_level_4 --autoplay --size 390x844 &
+shot level_07_big_board 9 3 --scene casino_level_7 --autoplay --size 390x844 &
+shot level_11_tall_table 9 3 --scene casino_level_11 --autoplay --size 390x844 &
 wait
 # Palette images keep the folder small.
 if command -v convert >/dev/null; then
