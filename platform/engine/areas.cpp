@@ -83,7 +83,27 @@ void PolygonArea::OutlineKey(std::vector<Vec2>& out) const {
     for (auto p : points) out.push_back(p + offset);
 }
 
+bool BoxArea::FieldsChanged() const {
+    if (seen_ && size == seenSize_ && offset == seenOffset_) return false;
+    seen_ = true, seenSize_ = size, seenOffset_ = offset;
+    return true;
+}
+
+bool CircleArea::FieldsChanged() const {
+    if (seen_ && radius == seenRadius_ && offset == seenOffset_) return false;
+    seen_ = true, seenRadius_ = radius, seenOffset_ = offset;
+    return true;
+}
+
+bool PolygonArea::FieldsChanged() const {
+    if (seen_ && offset == seenOffset_ && points == seenPoints_) return false;
+    seen_ = true, seenOffset_ = offset, seenPoints_ = points;
+    return true;
+}
+
 const Area::Outline& Area::LocalOutline() const {
+    // Same fields, same points: nothing to compare.
+    if (!FieldsChanged() && haveOutline_) return outline_;
     OutlineKey(key_);
     if (haveOutline_ && key_ == outline_.points) return outline_;
     haveOutline_ = true;
@@ -198,31 +218,55 @@ std::vector<Triangle> Triangulate(const std::vector<Vec2>& poly) {
     return out;
 }
 
-// Separating axes of two triangles; touching counts as apart.
-bool TrianglesOverlap(const std::array<Vec2, 3>& a, const std::array<Vec2, 3>& b) {
-    constexpr float eps = 1e-5f;
-    auto separated = [&](const std::array<Vec2, 3>& t) {
-        for (int i = 0; i < 3; ++i) {
-            Vec2 e = t[(i + 1) % 3] - t[i];
-            Vec2 axis{-e.y, e.x};
-            float len = axis.Length();
-            if (len < 1e-9f) continue;
-            axis = axis * (1.f / len);
-            float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
-            for (auto p : a) {
-                float d = p.x * axis.x + p.y * axis.y;
-                amin = std::min(amin, d), amax = std::max(amax, d);
-            }
-            for (auto p : b) {
-                float d = p.x * axis.x + p.y * axis.y;
-                bmin = std::min(bmin, d), bmax = std::max(bmax, d);
-            }
-            if (amax <= bmin + eps || bmax <= amin + eps) return true;
-        }
-        return false;
-    };
-    return !separated(a) && !separated(b);
+// A triangle's separating axes (its edges' normals; a point-like edge has
+// none) and its own extent along each.
+struct TriangleAxes {
+    Vec2 axis[3];
+    float lo[3], hi[3];
+    bool use[3];
+};
+
+// Smallest and largest projection of a triangle's corners on an axis.
+void Project(const Triangle& t, Vec2 axis, float& lo, float& hi) {
+    lo = 1e30f, hi = -1e30f;
+    for (auto p : t) {
+        float d = p.x * axis.x + p.y * axis.y;
+        lo = std::min(lo, d), hi = std::max(hi, d);
+    }
 }
+
+TriangleAxes AxesOf(const Triangle& t) {
+    TriangleAxes out{};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 e = t[(i + 1) % 3] - t[i];
+        Vec2 axis{-e.y, e.x};
+        float len = axis.Length();
+        out.use[i] = !(len < 1e-9f);
+        if (!out.use[i]) continue;
+        out.axis[i] = axis * (1.f / len);
+        Project(t, out.axis[i], out.lo[i], out.hi[i]);
+    }
+    return out;
+}
+
+// Separating axes of two triangles; touching counts as apart.
+bool TrianglesOverlap(const Triangle& a, const TriangleAxes& axesA, const Triangle& b, const TriangleAxes& axesB) {
+    constexpr float eps = 1e-5f;
+    float lo, hi;
+    for (int i = 0; i < 3; ++i) {
+        if (!axesA.use[i]) continue;
+        Project(b, axesA.axis[i], lo, hi);
+        if (axesA.hi[i] <= lo + eps || hi <= axesA.lo[i] + eps) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!axesB.use[i]) continue;
+        Project(a, axesB.axis[i], lo, hi);
+        if (hi <= axesB.lo[i] + eps || axesB.hi[i] <= lo + eps) return false;
+    }
+    return true;
+}
+
+bool TrianglesOverlap(const Triangle& a, const Triangle& b) { return TrianglesOverlap(a, AxesOf(a), b, AxesOf(b)); }
 
 bool CircleTriangle(Vec2 c, float r, const std::array<Vec2, 3>& t) {
     bool ccw = Cross(t[0], t[1], t[2]) > 0;
@@ -282,11 +326,27 @@ struct Entry {
     float motion;  // how far any point of the area may move this frame
     bool settled;  // at rest this frame and the one before, in play and unchanged since
     bool listens;  // a component of its object handles contacts
+    // Only moved along a line this frame (no turn, no change of scale).
+    bool Slides() const {
+        return rot0 == rot1 && scale0 == scale1 && std::isfinite(rot0) && std::isfinite(scale0.x) &&
+               std::isfinite(scale0.y) && std::isfinite(pos0.x) && std::isfinite(pos0.y) && std::isfinite(pos1.x) &&
+               std::isfinite(pos1.y);
+    }
+    // Kept still this frame: every pose of the frame is the same.
+    bool Still() const { return Slides() && pos0 == pos1; }
+    // The turn of every pose of a frame without turning, made once.
+    mutable Affine::Turn turn;
+    mutable bool haveTurn = false;
 };
 
 Affine PoseAt(const Entry& e, float t) {
     Vec2 p = e.pos0 + (e.pos1 - e.pos0) * t;
     Vec2 s = e.scale0 + (e.scale1 - e.scale0) * t;
+    if (e.rot0 == e.rot1 && std::isfinite(e.rot0)) {
+        // Lerp(r, r, t) is the same number for every t of the frame.
+        if (!e.haveTurn) e.turn = Affine::Turn::Of(Lerp(e.rot0, e.rot1, t)), e.haveTurn = true;
+        return Affine::Make({p.x, p.y, 0}, e.turn, {s.x, s.y, 1});
+    }
     return Affine::Make({p.x, p.y, 0}, Lerp(e.rot0, e.rot1, t), {s.x, s.y, 1});
 }
 
@@ -314,6 +374,13 @@ struct Placed {
     std::vector<Triangle> triangles;
     std::vector<Bounds> triangleBounds;
     Bounds bounds;
+    // Each triangle's axes, made when first needed.
+    mutable std::vector<TriangleAxes> axes;
+    mutable std::vector<char> haveAxes;
+    const TriangleAxes& AxesAt(size_t k) const {
+        if (!haveAxes[k]) axes[k] = AxesOf(triangles[k]), haveAxes[k] = 1;
+        return axes[k];
+    }
 };
 
 void Place(const Entry& e, const Affine& m, Placed& out) {
@@ -340,6 +407,8 @@ void Place(const Entry& e, const Affine& m, Placed& out) {
         for (auto& t : det > 0 ? o.triangles : o.mirrored)
             out.triangles.push_back({out.points[t[0]], out.points[t[1]], out.points[t[2]]});
     }
+    out.axes.resize(out.triangles.size());
+    out.haveAxes.assign(out.triangles.size(), 0);
     out.bounds = {1e30f, 1e30f, -1e30f, -1e30f};
     for (auto& t : out.triangles) {
         Bounds b = BoundsOf(t);
@@ -365,6 +434,15 @@ Bounds RoughBounds(const Entry& e, const Affine& m) {
     return b;
 }
 
+// Boxes so far apart that no shape inside one meets a shape inside the other
+// in any exact test, rounding included.
+bool FarApart(const Bounds& a, const Bounds& b) {
+    float big = std::max({std::fabs(a.x0), std::fabs(a.x1), std::fabs(a.y0), std::fabs(a.y1), std::fabs(b.x0),
+                          std::fabs(b.x1), std::fabs(b.y0), std::fabs(b.y1)});
+    float margin = 1e-2f + 1e-4f * big;
+    return a.x1 + margin < b.x0 || b.x1 + margin < a.x0 || a.y1 + margin < b.y0 || b.y1 + margin < a.y0;
+}
+
 // The exact tests, on triangles whose bounds may meet.
 bool Overlaps(const Placed& a, const Placed& b) {
     if (a.circle && b.circle) return (a.center - b.center).Length() < a.radius + b.radius - 1e-5f;
@@ -380,16 +458,18 @@ bool Overlaps(const Placed& a, const Placed& b) {
     for (size_t x = 0; x < a.triangles.size(); ++x) {
         if (a.triangleBounds[x].Apart(b.bounds)) continue;
         for (size_t y = 0; y < b.triangles.size(); ++y)
-            if (!a.triangleBounds[x].Apart(b.triangleBounds[y]) && TrianglesOverlap(a.triangles[x], b.triangles[y]))
+            if (!a.triangleBounds[x].Apart(b.triangleBounds[y]) &&
+                TrianglesOverlap(a.triangles[x], a.AxesAt(x), b.triangles[y], b.AxesAt(y)))
                 return true;
     }
     return false;
 }
 
 // Pairs of entries whose bounding circles, grown by their motion, may meet,
-// leaving out pairs of two settled entries (they keep what they had): the
-// moving ones swept along x among themselves, each looked up among the
-// settled ones, sorted along x. Every pair the exact test would keep is among them.
+// leaving out pairs of two settled entries (they keep what they had). Many
+// moving ones are swept along x among themselves, each looked up among the
+// settled ones sorted along x. Every pair the exact test would keep is among
+// them; which others come along changes no result.
 struct Span {
     float lo, hi;
     uint32_t i;
@@ -416,23 +496,34 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, s
     }
     // Slack well above the rounding of the exact test's distance.
     const float slack = 1e-2f + 1e-4f * far;
-    auto byLo = [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.i < b.i); };
-    std::sort(moving.begin(), moving.end(), byLo);
-    std::sort(settled.begin(), settled.end(), byLo);
     auto near = [&](const Span& sa, const Span& sb) {
         const Entry &a = live[sa.i], &b = live[sb.i];
         float reach = a.bound + a.motion + b.bound + b.motion + slack;
         return std::fabs(a.pos1.x - b.pos1.x) <= reach && std::fabs(a.pos1.y - b.pos1.y) <= reach;
     };
     auto add = [&](uint32_t a, uint32_t b) { out.emplace_back(std::min(a, b), std::max(a, b)); };
-    for (size_t k = 0; k < moving.size(); ++k) {
-        for (size_t m = k + 1; m < moving.size() && moving[m].lo <= moving[k].hi + slack; ++m)
-            if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
-        // Settled spans that start late enough to reach this one.
-        Span from{moving[k].lo - widest - slack, 0, 0};
-        for (auto it = std::lower_bound(settled.begin(), settled.end(), from, byLo);
-             it != settled.end() && it->lo <= moving[k].hi + slack; ++it)
-            if (near(moving[k], *it)) add(moving[k].i, it->i);
+    if (moving.size() <= 16) {
+        // A few moving ones: each set beside every other entry, unsorted (one
+        // wide settled area would make the sweep below visit most of them anyway).
+        for (size_t k = 0; k < moving.size(); ++k) {
+            for (size_t m = k + 1; m < moving.size(); ++m)
+                if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
+            for (const Span& other : settled)
+                if (near(moving[k], other)) add(moving[k].i, other.i);
+        }
+    } else {
+        auto byLo = [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.i < b.i); };
+        std::sort(moving.begin(), moving.end(), byLo);
+        std::sort(settled.begin(), settled.end(), byLo);
+        for (size_t k = 0; k < moving.size(); ++k) {
+            for (size_t m = k + 1; m < moving.size() && moving[m].lo <= moving[k].hi + slack; ++m)
+                if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
+            // Settled spans that start late enough to reach this one.
+            Span from{moving[k].lo - widest - slack, 0, 0};
+            for (auto it = std::lower_bound(settled.begin(), settled.end(), from, byLo);
+                 it != settled.end() && it->lo <= moving[k].hi + slack; ++it)
+                if (near(moving[k], *it)) add(moving[k].i, it->i);
+        }
     }
     for (size_t k = 0; k < wild.size(); ++k)
         for (uint32_t j = 0; j < live.size(); ++j)
@@ -450,17 +541,27 @@ struct ContactSystem::Work {
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     std::vector<Placed> atEnd;  // each area's shape at the end of the frame, made when first needed
     std::vector<char> placedAtEnd;
-    std::vector<std::pair<uint64_t, uint64_t>> next;
+    std::vector<Pair> next;
+    std::vector<Bounds> swept;  // each entry's box over its slide, made when first needed
+    std::vector<char> haveSwept;
     Placed a, b;
 };
 
-ContactSystem::ContactSystem() : work_(std::make_unique<Work>()) {}
+namespace {
+uint64_t g_contactSystems = 0;
+}
+
+ContactSystem::ContactSystem() : id_(++g_contactSystems), work_(std::make_unique<Work>()) {}
 ContactSystem::~ContactSystem() = default;
 
+void ContactSystem::Clear() {
+    overlapping_.clear();
+    id_ = ++g_contactSystems;  // what the areas remember counts as nothing now
+}
+
 void ContactSystem::Forget(uint64_t uid) {
-    prev_.erase(uid);
     overlapping_.erase(std::remove_if(overlapping_.begin(), overlapping_.end(),
-                                      [&](auto& p) { return p.first == uid || p.second == uid; }),
+                                      [&](const Pair& p) { return p.ua == uid || p.ub == uid; }),
                        overlapping_.end());
 }
 
@@ -476,7 +577,11 @@ void ContactSystem::Step(Scene& scene) {
     const GameObject* posedFor = nullptr;
     const GameObject* parentOf = nullptr;
     Affine parentMatrix;
-    Pose now{};
+    struct Pose {
+        Vec2 pos;
+        float rot;
+        Vec2 scale;
+    } now{};
     bool listens = false;
     for (Area* a : w.areas) {
         GameObject* o = &a->gameObject();
@@ -489,17 +594,21 @@ void ContactSystem::Step(Scene& scene) {
                 wp = parentMatrix.Apply(o->localPosition);
             }
             Vec3 ws = o->lossyScale();
-            now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}, 0, 0, 0, 0};
+            now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}};
             posedFor = o;
             listens = o->listensForContacts();
         }
         const Area::Outline& outline = a->LocalOutline();
-        auto [it, fresh] = prev_.try_emplace(a->uid(), now);
-        Pose& last = it->second;
+        Area::ContactMemo& last = a->contact_;
+        if (last.system != id_) {
+            last.system = id_;
+            last.inPlay = last.stillAt = last.outline = last.settledAt = 0;
+            last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
+        }
         // An area that was not in play last frame is placed where it is
         // now: whatever moved it meanwhile was not a motion.
-        bool wasInPlay = !fresh && last.inPlay + 1 == steps_;
-        Pose before = wasInPlay ? last : now;
+        bool wasInPlay = last.inPlay != 0 && last.inPlay + 1 == steps_;
+        Pose before = wasInPlay ? Pose{last.pos, last.rot, last.scale} : now;
         bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
         bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
         last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
@@ -508,8 +617,12 @@ void ContactSystem::Step(Scene& scene) {
         last.stillAt = still ? steps_ : 0;
         last.settledAt = settled ? steps_ : 0;
         last.outline = outline.version;
-        Entry e{a,          o,       &outline, before.pos, now.pos, before.scale, now.scale,
-                before.rot, now.rot, 0,        0,          0,       settled,      listens};
+        // What PoseAt(e, 1) makes of this frame's motion.
+        last.endPos = before.pos + (now.pos - before.pos) * 1.f;
+        last.endRot = Lerp(before.rot, now.rot, 1.f);
+        last.endScale = before.scale + (now.scale - before.scale) * 1.f;
+        Entry e{a,       o, &outline, before.pos, now.pos, before.scale, now.scale, before.rot,
+                now.rot, 0, 0,        0,          settled, listens,      {},        false};
         float sc = std::max(
             {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
         e.bound = outline.bound * sc;
@@ -527,10 +640,12 @@ void ContactSystem::Step(Scene& scene) {
         uint32_t i, j;
     };
     std::vector<Begin> begins;
-    std::vector<std::pair<uint64_t, uint64_t>>& next = w.next;
+    std::vector<Pair>& next = w.next;
     next.clear();
-    auto wasOverlapping = [&](uint64_t a, uint64_t b) {
-        std::pair<uint64_t, uint64_t> key{std::min(a, b), std::max(a, b)};
+    auto pairOf = [](Area* a, Area* b) {
+        return a->uid() < b->uid() ? Pair{a->uid(), b->uid(), a, b} : Pair{b->uid(), a->uid(), b, a};
+    };
+    auto wasOverlapping = [&](const Pair& key) {
         return std::binary_search(overlapping_.begin(), overlapping_.end(), key);
     };
 
@@ -542,50 +657,74 @@ void ContactSystem::Step(Scene& scene) {
         return w.atEnd[i];
     };
     Placed &sa = w.a, &sb = w.b;
+    w.haveSwept.assign(live.size(), 0);
+    if (w.swept.size() < live.size()) w.swept.resize(live.size());
+    // The box that holds every pose of a sliding entry this frame.
+    auto sweptBox = [&](uint32_t i) -> const Bounds& {
+        if (!w.haveSwept[i]) {
+            Bounds a = RoughBounds(live[i], PoseAt(live[i], 0.f)), b = RoughBounds(live[i], PoseAt(live[i], 1.f));
+            w.swept[i] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+            w.haveSwept[i] = 1;
+        }
+        return w.swept[i];
+    };
 
     // Two areas that both lie exactly where they lay when their pair was
     // last tested overlap as they did then.
-    for (const auto& key : overlapping_) {
-        auto a = prev_.find(key.first), b = prev_.find(key.second);
-        if (a != prev_.end() && b != prev_.end() && a->second.settledAt == steps_ && b->second.settledAt == steps_)
-            next.push_back(key);
+    for (const Pair& key : overlapping_) {
+        const Area::ContactMemo &a = key.a->contact_, &b = key.b->contact_;
+        if (a.system == id_ && b.system == id_ && a.settledAt == steps_ && b.settledAt == steps_) next.push_back(key);
     }
 
     for (const auto& pair : w.pairs) {
         const uint32_t i = pair.first, j = pair.second;
         const Entry &A = live[i], &B = live[j];
-        if (A.obj == B.obj || (A.settled && B.settled)) continue;
+        // Nobody hears when a contact between two objects that do not listen
+        // begins, nor can anybody later: it is not tracked (see StartsListening).
+        if (A.obj == B.obj || (A.settled && B.settled) || (!A.listens && !B.listens)) continue;
         // Quick reject: the two bounding circles never meet this frame.
         float reach = A.bound + B.bound + A.motion + B.motion;
         Vec2 d0 = A.pos1 - B.pos1;
         if (d0.Length() > reach + 1e-3f) continue;
         bool nowOver = false;
         float firstHit = -1;
-        if (!A.listens && !B.listens) {
-            // Nobody hears when such a contact begins: only whether it holds matters.
-            if (Overlaps(endShape(i), endShape(j))) {
-                uint64_t ua = A.area->uid(), ub = B.area->uid();
-                next.emplace_back(std::min(ua, ub), std::max(ua, ub));
-            }
-            continue;
-        }
-        bool was = wasOverlapping(A.area->uid(), B.area->uid());
+        // Two sliding areas whose boxes over the whole frame lie well apart
+        // meet at no sample.
+        if (A.Slides() && B.Slides() && FarApart(sweptBox(i), sweptBox(j))) continue;
+        const Pair key = pairOf(A.area, B.area);
+        bool was = wasOverlapping(key);
         // Sample often enough that no step moves either area by more than
         // half the thinner of the two.
         float step = std::max(0.005f, 0.5f * std::min(A.extent, B.extent));
         int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
         float apart = (A.bound + B.bound) * 1.0001f + 1e-4f;
+        const bool stillA = A.Still(), stillB = B.Still();
         auto overAt = [&](int k) {
             float t = static_cast<float>(k) / n;
             if (k == n) return Overlaps(endShape(i), endShape(j));
             // Bounding circles apart at this sample: the shapes are too.
             Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
             if ((pa - pb).Length() > apart) return false;
-            Affine ma = PoseAt(A, t), mb = PoseAt(B, t);
-            if (RoughBounds(A, ma).Apart(RoughBounds(B, mb))) return false;
-            Place(A, ma, sa);
-            Place(B, mb, sb);
-            return Overlaps(sa, sb);
+            // An area that keeps still has one pose the whole frame: its
+            // shape at the end.
+            Affine ma, mb;
+            Bounds ra, rb;
+            if (stillA) {
+                ra = endShape(i).bounds;
+            } else {
+                ma = PoseAt(A, t);
+                ra = RoughBounds(A, ma);
+            }
+            if (stillB) {
+                rb = endShape(j).bounds;
+            } else {
+                mb = PoseAt(B, t);
+                rb = RoughBounds(B, mb);
+            }
+            if (ra.Apart(rb)) return false;
+            if (!stillA) Place(A, ma, sa);
+            if (!stillB) Place(B, mb, sb);
+            return Overlaps(stillA ? endShape(i) : sa, stillB ? endShape(j) : sb);
         };
         if (was) {
             nowOver = overAt(n);  // a contact already under way: only where it ends matters
@@ -597,10 +736,7 @@ void ContactSystem::Step(Scene& scene) {
                     break;
                 }
         }
-        if (nowOver) {
-            uint64_t ua = A.area->uid(), ub = B.area->uid();
-            next.emplace_back(std::min(ua, ub), std::max(ua, ub));
-        }
+        if (nowOver) next.push_back(key);
         if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});
     }
     std::sort(next.begin(), next.end());
@@ -622,6 +758,55 @@ void ContactSystem::Step(Scene& scene) {
         report(A, B);
         report(B, A);
     }
+}
+
+void ContactSystem::StartsListening(GameObject& o) {
+    // The areas in play in the last step, placed as that step's end placed them.
+    auto inPlay = [&](const Area* a) {
+        return a->contact_.system == id_ && a->contact_.inPlay == steps_ && steps_ > 0 &&
+               !a->gameObject().IsDestroyed();
+    };
+    bool any = false;
+    for (auto& c : o.components())
+        if (auto* a = c->As<Area>()) any = any || inPlay(a);
+    if (!any) return;
+    std::vector<Area*> areas;
+    o.scene().AllComponents(areas);
+    auto place = [](Area* a, Placed& out) {
+        const Area::ContactMemo& m = a->contact_;
+        Entry e{a,
+                &a->gameObject(),
+                &a->outline_,
+                m.endPos,
+                m.endPos,
+                m.endScale,
+                m.endScale,
+                m.endRot,
+                m.endRot,
+                0,
+                0,
+                0,
+                false,
+                false,
+                {},
+                false};
+        Place(e, Affine::Make({m.endPos.x, m.endPos.y, 0}, m.endRot, {m.endScale.x, m.endScale.y, 1}), out);
+    };
+    Placed mine, other;
+    bool changed = false;
+    for (Area* a : areas) {
+        if (&a->gameObject() != &o || !inPlay(a)) continue;
+        place(a, mine);
+        for (Area* b : areas) {
+            if (&b->gameObject() == &o || !inPlay(b) || b->gameObject().listensForContacts()) continue;
+            place(b, other);
+            if (!Overlaps(mine, other)) continue;
+            Pair key = a->uid() < b->uid() ? Pair{a->uid(), b->uid(), a, b} : Pair{b->uid(), a->uid(), b, a};
+            if (!std::binary_search(overlapping_.begin(), overlapping_.end(), key)) overlapping_.push_back(key);
+            changed = true;
+        }
+    }
+    if (changed) std::sort(overlapping_.begin(), overlapping_.end());
 }
 
 Area* PickArea(Scene& scene, Vec2 world) {

@@ -48,11 +48,35 @@ protected:
     // The outline's defining points (what LocalPoints gives; a circle's
     // offset and radius), written into `out`.
     virtual void OutlineKey(std::vector<Vec2>& out) const;
+    // Whether the fields the outline is made from may have changed since
+    // the last call (remembering them): when not, the outline stands as it
+    // is without making its points again.
+    virtual bool FieldsChanged() const { return true; }
 
 private:
+    // What the contact system remembers of the area between its steps; a
+    // copy of the area starts with none of it.
+    struct ContactMemo {
+        ContactMemo() = default;
+        ContactMemo(const ContactMemo&) {}
+        ContactMemo& operator=(const ContactMemo&) { return *this; }
+        uint64_t system = 0;  // the contact system (and its clearing) it belongs to; 0: none yet
+        Vec2 pos;
+        float rot = 0;
+        Vec2 scale;
+        uint64_t inPlay = 0;     // the last step in which the area was enabled on an active object
+        uint64_t stillAt = 0;    // the last step in play in which it did not move
+        uint64_t outline = 0;    // the version of its outline then
+        uint64_t settledAt = 0;  // the last step in which it lay as in the step before, unchanged
+        // Its pose at the end of the last step in play, as the exact test placed it.
+        Vec2 endPos, endScale;
+        float endRot = 0;
+    };
     mutable Outline outline_;
     mutable std::vector<Vec2> key_;
     mutable bool haveOutline_ = false;
+    ContactMemo contact_;
+    friend class ContactSystem;
 };
 
 class BoxArea : public Area {
@@ -63,6 +87,11 @@ public:
 
 protected:
     void OutlineKey(std::vector<Vec2>& out) const override;
+    bool FieldsChanged() const override;
+
+private:
+    mutable Vec2 seenSize_, seenOffset_;
+    mutable bool seen_ = false;
 };
 
 class CircleArea : public Area {
@@ -71,6 +100,14 @@ public:
     bool IsCircle() const override { return true; }
     float LocalRadius() const override { return radius; }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleArea>(*this); }
+
+protected:
+    bool FieldsChanged() const override;
+
+private:
+    mutable Vec2 seenOffset_;
+    mutable float seenRadius_ = 0;
+    mutable bool seen_ = false;
 };
 
 class PolygonArea : public Area {
@@ -81,6 +118,12 @@ public:
 
 protected:
     void OutlineKey(std::vector<Vec2>& out) const override;
+    bool FieldsChanged() const override;
+
+private:
+    mutable std::vector<Vec2> seenPoints_;
+    mutable Vec2 seenOffset_;
+    mutable bool seen_ = false;
 };
 
 // An area's shape placed with a given transform.
@@ -101,21 +144,23 @@ public:
     ~ContactSystem();
     void Step(Scene& scene);
     void Forget(uint64_t areaUid);
-    void Clear() { prev_.clear(), overlapping_.clear(); }
+    // The first component that handles contacts joined `o` after it was
+    // made: its areas' pairs with objects that do not listen were not
+    // tracked, so those that overlapped at the end of the last step are
+    // found now (a contact already under way begins for nobody).
+    void StartsListening(GameObject& o);
+    void Clear();
 
 private:
-    struct Pose {
-        Vec2 pos;
-        float rot;
-        Vec2 scale;
-        uint64_t inPlay = 0;     // the last step in which the area was enabled on an active object
-        uint64_t stillAt = 0;    // the last step in play in which it did not move
-        uint64_t outline = 0;    // the version of its outline then
-        uint64_t settledAt = 0;  // the last step in which it lay as in the step before, unchanged
+    // A pair of areas that overlap, by uid (the smaller first).
+    struct Pair {
+        uint64_t ua, ub;
+        Area *a, *b;
+        bool operator<(const Pair& o) const { return ua < o.ua || (ua == o.ua && ub < o.ub); }
     };
-    std::unordered_map<uint64_t, Pose> prev_;
-    std::vector<std::pair<uint64_t, uint64_t>> overlapping_;  // sorted
+    std::vector<Pair> overlapping_;  // sorted
     uint64_t steps_ = 0;
+    uint64_t id_ = 0;  // what the areas' memos of this system (since its last clearing) carry
     struct Work;
     std::unique_ptr<Work> work_;
 };

@@ -52,10 +52,17 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1;  // [a b; c d] linear part
     float tx = 0, ty = 0, z = 0, sz = 1;
 
-    static Affine Make(Vec3 pos, float rotDeg, Vec3 scale) {
-        float r = rotDeg * 3.14159265358979f / 180.f;
-        float cs = std::cos(r), sn = std::sin(r);
-        return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, pos.x, pos.y, pos.z, scale.z};
+    // The cosine and sine of a turn given in degrees.
+    struct Turn {
+        float cs = 1, sn = 0;
+        static Turn Of(float rotDeg) {
+            float r = rotDeg * 3.14159265358979f / 180.f;
+            return {std::cos(r), std::sin(r)};
+        }
+    };
+    static Affine Make(Vec3 pos, float rotDeg, Vec3 scale) { return Make(pos, Turn::Of(rotDeg), scale); }
+    static Affine Make(Vec3 pos, Turn t, Vec3 scale) {
+        return {t.cs * scale.x, -t.sn * scale.y, t.sn * scale.x, t.cs * scale.y, pos.x, pos.y, pos.z, scale.z};
     }
     Affine operator*(const Affine& o) const {
         return {a * o.a + b * o.c,        a * o.b + b * o.d,        c * o.a + d * o.c, c * o.b + d * o.d,

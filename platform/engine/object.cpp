@@ -49,8 +49,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->type_ = detail::TypeNumber(typeid(*raw));
     updaters_ += raw->Updates();
+    const bool listened = listeners_ > 0;
     listeners_ += raw->ListensForContacts();
     components_.push_back(std::move(c));
+    if (!template_ && !listened && listeners_ > 0) scene_->engine().contacts().StartsListening(*this);
     if (!template_) scene_->Register(*raw);
     if (!template_ && !scene_->building) raw->Awake();
 }

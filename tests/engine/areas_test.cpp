@@ -1,8 +1,9 @@
 // Trigger areas: overlap of each pair of shapes, contact begins (once, on
 // both objects, and again after re-enabling), sweeping of fast moves and
-// turns, and press picking.
+// turns, a listener that joins later, and press picking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -179,6 +180,45 @@ TEST_F(AreaTest, AChangedOutlineAndAMirroredObjectAreSeen) {
     Steps(2);
     EXPECT_TRUE(inNotch.Get<Counter>()->hits.empty());
     EXPECT_EQ(onArm.Get<Counter>()->hits, (std::vector<std::string>{"L"}));
+}
+
+TEST_F(AreaTest, AListenerThatJoinsLaterHearsOnlyContactsThatBeginAfterIt) {
+    // Areas of objects without a listener; then one gains a listener while
+    // it lies on two of them (one turned and stretched), after a slide.
+    auto quiet = [&](const char* name, eng::Vec3 pos, eng::Vec2 size) -> eng::GameObject& {
+        auto& o = s.Create(name);
+        o.localPosition = pos;
+        o.Add<eng::BoxArea>().size = size;
+        return o;
+    };
+    auto& mover = quiet("mover", {-3, 0, 0}, {1, 1});
+    quiet("under", {0, 0, 0}, {1, 1});
+    auto& turned = quiet("turned", {0.6f, 0.6f, 0}, {1, 0.2f});
+    turned.localRotation = 45;
+    turned.localScale = {1.5f, 1, 1};
+    quiet("ahead", {3, 0, 0}, {1, 1});
+    quiet("far", {3, 5, 0}, {1, 1});
+    Steps(2);
+    mover.localPosition = {0.2f, 0, 0};  // slides onto "under" and "turned" in the last step
+    Steps(1);
+    auto& ears = mover.Add<Counter>();
+    Steps(2);
+    EXPECT_TRUE(ears.hits.empty());  // those contacts were under way before it listened
+    mover.localPosition = {3, 0, 0};
+    Steps(1);
+    EXPECT_EQ(ears.hits, (std::vector<std::string>{"ahead"}));
+    mover.localPosition = {0.2f, 0, 0};
+    Steps(1);
+    std::vector<std::string> back(ears.hits.begin() + 1, ears.hits.end());
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<std::string>{"turned", "under"}));
+    // A listener that joins an object lying apart from everything hears the first contact.
+    auto& loner = quiet("loner", {-6, 5, 0}, {1, 1});
+    Steps(1);
+    auto& lonerEars = loner.Add<Counter>();
+    loner.localPosition = {3, 5, 0};
+    Steps(1);
+    EXPECT_EQ(lonerEars.hits, (std::vector<std::string>{"far"}));
 }
 
 TEST_F(AreaTest, PressPicksTheEnabledAreaNearestTheCamera) {
