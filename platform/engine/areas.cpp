@@ -476,7 +476,7 @@ struct Span {
 };
 
 void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, std::vector<Span>& settled,
-                    std::vector<std::pair<uint32_t, uint32_t>>& out) {
+                    std::vector<Span>& listening, std::vector<std::pair<uint32_t, uint32_t>>& out) {
     out.clear();
     moving.clear();
     settled.clear();
@@ -502,13 +502,18 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, s
         return std::fabs(a.pos1.x - b.pos1.x) <= reach && std::fabs(a.pos1.y - b.pos1.y) <= reach;
     };
     auto add = [&](uint32_t a, uint32_t b) { out.emplace_back(std::min(a, b), std::max(a, b)); };
+    // Pairs of two objects that do not listen are not tracked.
+    auto heard = [&](const Span& sa, const Span& sb) { return live[sa.i].listens || live[sb.i].listens; };
     if (moving.size() <= 16) {
         // A few moving ones: each set beside every other entry, unsorted (one
         // wide settled area would make the sweep below visit most of them anyway).
+        listening.clear();
+        for (const Span& other : settled)
+            if (live[other.i].listens) listening.push_back(other);
         for (size_t k = 0; k < moving.size(); ++k) {
             for (size_t m = k + 1; m < moving.size(); ++m)
-                if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
-            for (const Span& other : settled)
+                if (heard(moving[k], moving[m]) && near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
+            for (const Span& other : live[moving[k].i].listens ? settled : listening)
                 if (near(moving[k], other)) add(moving[k].i, other.i);
         }
     } else {
@@ -517,12 +522,12 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, s
         std::sort(settled.begin(), settled.end(), byLo);
         for (size_t k = 0; k < moving.size(); ++k) {
             for (size_t m = k + 1; m < moving.size() && moving[m].lo <= moving[k].hi + slack; ++m)
-                if (near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
+                if (heard(moving[k], moving[m]) && near(moving[k], moving[m])) add(moving[k].i, moving[m].i);
             // Settled spans that start late enough to reach this one.
             Span from{moving[k].lo - widest - slack, 0, 0};
             for (auto it = std::lower_bound(settled.begin(), settled.end(), from, byLo);
                  it != settled.end() && it->lo <= moving[k].hi + slack; ++it)
-                if (near(moving[k], *it)) add(moving[k].i, it->i);
+                if (heard(moving[k], *it) && near(moving[k], *it)) add(moving[k].i, it->i);
         }
     }
     for (size_t k = 0; k < wild.size(); ++k)
@@ -537,7 +542,7 @@ struct ContactSystem::Work {
     std::vector<Area*> areas;  // the scene's, in its order, as of this version of its components
     uint64_t areasVersion = 0;
     std::vector<Entry> live;
-    std::vector<Span> moving, settled;
+    std::vector<Span> moving, settled, listening;
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     std::vector<Placed> atEnd;  // each area's shape at the end of the frame, made when first needed
     std::vector<char> placedAtEnd;
@@ -598,7 +603,6 @@ void ContactSystem::Step(Scene& scene) {
             posedFor = o;
             listens = o->listensForContacts();
         }
-        const Area::Outline& outline = a->LocalOutline();
         Area::ContactMemo& last = a->contact_;
         if (last.system != id_) {
             last.system = id_;
@@ -610,9 +614,10 @@ void ContactSystem::Step(Scene& scene) {
         bool wasInPlay = last.inPlay != 0 && last.inPlay + 1 == steps_;
         Pose before = wasInPlay ? Pose{last.pos, last.rot, last.scale} : now;
         bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
-        bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
         last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
         if (!a->enabled) continue;
+        const Area::Outline& outline = a->LocalOutline();
+        bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
         last.inPlay = steps_;
         last.stillAt = still ? steps_ : 0;
         last.settledAt = settled ? steps_ : 0;
@@ -649,7 +654,7 @@ void ContactSystem::Step(Scene& scene) {
         return std::binary_search(overlapping_.begin(), overlapping_.end(), key);
     };
 
-    CandidatePairs(live, w.moving, w.settled, w.pairs);
+    CandidatePairs(live, w.moving, w.settled, w.listening, w.pairs);
     if (w.atEnd.size() < live.size()) w.atEnd.resize(live.size());
     w.placedAtEnd.assign(live.size(), 0);
     auto endShape = [&](uint32_t i) -> const Placed& {
@@ -699,12 +704,18 @@ void ContactSystem::Step(Scene& scene) {
         int n = std::clamp(static_cast<int>(std::ceil((A.motion + B.motion) / step)), 1, 2048);
         float apart = (A.bound + B.bound) * 1.0001f + 1e-4f;
         const bool stillA = A.Still(), stillB = B.Still();
+        // `gap`: how far apart the two shapes surely are at a sample found apart.
+        float gap = 0;
         auto overAt = [&](int k) {
+            gap = 0;
             float t = static_cast<float>(k) / n;
             if (k == n) return Overlaps(endShape(i), endShape(j));
             // Bounding circles apart at this sample: the shapes are too.
             Vec2 pa = A.pos0 + (A.pos1 - A.pos0) * t, pb = B.pos0 + (B.pos1 - B.pos0) * t;
-            if ((pa - pb).Length() > apart) return false;
+            if (float d = (pa - pb).Length(); d > apart) {
+                gap = d - apart;
+                return false;
+            }
             // An area that keeps still has one pose the whole frame: its
             // shape at the end.
             Affine ma, mb;
@@ -721,7 +732,10 @@ void ContactSystem::Step(Scene& scene) {
                 mb = PoseAt(B, t);
                 rb = RoughBounds(B, mb);
             }
-            if (ra.Apart(rb)) return false;
+            if (ra.Apart(rb)) {
+                gap = std::max({rb.x0 - ra.x1, ra.x0 - rb.x1, rb.y0 - ra.y1, ra.y0 - rb.y1});
+                return false;
+            }
             if (!stillA) Place(A, ma, sa);
             if (!stillB) Place(B, mb, sb);
             return Overlaps(stillA ? endShape(i) : sa, stillB ? endShape(j) : sb);
@@ -729,12 +743,24 @@ void ContactSystem::Step(Scene& scene) {
         if (was) {
             nowOver = overAt(n);  // a contact already under way: only where it ends matters
         } else {
-            for (int k = 1; k <= n; ++k)
+            // No point of either area moves by more than `perSample` from one
+            // sample to the next: samples closer than the gap found are apart too.
+            const float perSample = (A.motion + B.motion) / static_cast<float>(n) * 1.001f;
+            const float margin =
+                1e-3f + 1e-4f * std::max({std::fabs(A.pos0.x), std::fabs(A.pos0.y), std::fabs(A.pos1.x),
+                                          std::fabs(A.pos1.y), std::fabs(B.pos0.x), std::fabs(B.pos0.y),
+                                          std::fabs(B.pos1.x), std::fabs(B.pos1.y), A.bound, B.bound});
+            for (int k = 1; k <= n; ++k) {
                 if (overAt(k)) {
                     firstHit = static_cast<float>(k) / n;
                     nowOver = k == n || overAt(n);
                     break;
                 }
+                if (gap > margin && perSample > 0 && std::isfinite(gap) && std::isfinite(perSample)) {
+                    float skip = std::floor((gap - margin) / perSample);
+                    if (skip >= 1) k += static_cast<int>(std::min(skip, static_cast<float>(n - 1 - k)));
+                }
+            }
         }
         if (nowOver) next.push_back(key);
         if (firstHit >= 0 && !was) begins.push_back({firstHit, i, j});

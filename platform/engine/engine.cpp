@@ -133,10 +133,18 @@ Vec2 Engine::WorldToScreen(Vec3 world) {
 void Engine::StartPending() {
     // Most frames start nothing: then the scene is not walked at all.
     if (!scene_->AnyToStart()) return;
-    auto objs = scene_->objects();
-    for (auto& o : objs) {
+    // Objects are only freed at the end of the frame: plain pointers do.
+    startObjects_.clear();
+    for (auto& o : scene_->objects()) startObjects_.push_back(o.get());
+    std::vector<Component*> comps;
+    for (GameObject* o : startObjects_) {
         if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
+        // An object none of whose components waits starts nothing (only a
+        // Start of its own could make one wait).
+        bool any = false;
+        for (auto& c : o->components()) any = any || (!c->started_ && c->enabled);
+        if (!any) continue;
+        comps.clear();
         for (auto& c : o->components()) comps.push_back(c.get());
         for (auto* c : comps)
             if (!c->started_ && c->enabled) {
@@ -227,7 +235,10 @@ void Engine::Step(float dt) {
     DispatchPress();
 
     // Objects are only freed at the end of the frame: plain pointers do.
+    // The list changes only when components join or leave the scene.
     auto snapshot = [&] {
+        if (stepObjectsVersion_ == scene_->componentsVersion()) return;
+        stepObjectsVersion_ = scene_->componentsVersion();
         stepObjects_.clear();
         for (auto& o : scene_->objects())
             if (o->updaters_ > 0) stepObjects_.push_back(o.get());

@@ -179,7 +179,9 @@ private:
     GameObject* pressedButton_ = nullptr;
     bool quit_ = false;
     bool stepping_ = false;
-    std::vector<GameObject*> stepObjects_;  // the objects an Update or LateUpdate pass goes through
+    std::vector<GameObject*> stepObjects_;   // the objects an Update or LateUpdate pass goes through
+    uint64_t stepObjectsVersion_ = 0;        // the scene's components version they were taken at
+    std::vector<GameObject*> startObjects_;  // those a Start pass goes through
     friend class Scene;
 };
 
