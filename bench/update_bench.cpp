@@ -85,7 +85,8 @@ SeedRun Play(unsigned long long seed, const Options& o) {
     run.frames.reserve(static_cast<size_t>(60 * 120));
     // The player quits a few seconds after the level's end; a level that
     // never ends is stopped at the limit.
-    while (!e.quitRequested() && (over || e.time() < o.limit)) {
+    // Counted in steps taken (a paused game stands still in game time).
+    while (!e.quitRequested() && (over || e.runTime() < o.limit)) {
         double a = CpuSeconds();
         e.Step(step);
         run.frames.push_back(CpuSeconds() - a);

@@ -155,23 +155,25 @@ void Engine::StartPending() {
     scene_->DropStarted();
 }
 
+GameObject* Engine::ButtonAt(Vec2 p) const {
+    GameObject* hit = nullptr;
+    for (auto& o : scene_->objects()) {
+        // Only a button that can be clicked takes the pointer; a disabled
+        // one lets the press through to the world behind it.
+        auto* btn = o->Get<Button>();
+        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
+            !btn->interactable || (paused_ && !btn->whilePaused))
+            continue;
+        Vec2 c, s;
+        if (!UiRectOf(*o, c, s)) continue;
+        if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o.get();
+    }
+    return hit;
+}
+
 void Engine::DispatchPress() {
     // UI buttons take the pointer first.
-    auto buttonAt = [&](Vec2 p) -> GameObject* {
-        GameObject* hit = nullptr;
-        for (auto& o : scene_->objects()) {
-            // Only a button that can be clicked takes the pointer; a disabled
-            // one lets the press through to the world behind it.
-            auto* btn = o->Get<Button>();
-            if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
-                !btn->interactable || (paused_ && !btn->whilePaused))
-                continue;
-            Vec2 c, s;
-            if (!UiRectOf(*o, c, s)) continue;
-            if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o.get();
-        }
-        return hit;
-    };
+    auto buttonAt = [&](Vec2 p) { return ButtonAt(p); };
     if (input_.pressedThisFrame()) {
         Vec2 p = input_.pointer();
         if (GameObject* b = buttonAt(p)) {

@@ -146,6 +146,9 @@ public:
 
     // Test helpers: a tap or a press at a world point, through the camera.
     Vec2 WorldToScreen(Vec3 world);
+    // The button a press at this screen point goes to (UI buttons take the
+    // pointer before the world), or null.
+    GameObject* ButtonAt(Vec2 screen) const;
     void TapWorld(Vec3 world) { input_.Tap(WorldToScreen(world)); }
 
 private:

@@ -16,11 +16,20 @@ std::string ToString(Vec3 v) {
 }
 
 uint32_t detail::TypeNumber(const std::type_info& t) {
+    // The types last met on this thread, by the address of their type_info.
+    struct Seen {
+        const std::type_info* type = nullptr;
+        uint32_t number = 0;
+    };
+    thread_local Seen seen[64];
+    Seen& slot = seen[(reinterpret_cast<uintptr_t>(&t) >> 4) % 64];
+    if (slot.type == &t) return slot.number;
     // Components may be made on a loading thread while the main thread runs.
     static std::mutex lock;
     static std::unordered_map<std::type_index, uint32_t> numbers;
     std::lock_guard<std::mutex> hold(lock);
     auto [it, fresh] = numbers.try_emplace(std::type_index(t), static_cast<uint32_t>(numbers.size() + 1));
+    slot = {&t, it->second};
     return it->second;
 }
 
@@ -307,11 +316,18 @@ void Scene::FlushDestroyed() {
             engine_.contacts().Forget(c->uid());
             if (!o->template_) Unregister(*c);
         }
-    for (auto* o : pending) {
-        if (o->parent_ && !o->parent_->destroyed_) {
-            auto& sib = o->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-        }
+    // Each parent that stays loses its removed children in one pass.
+    std::vector<GameObject*> gone(pending.begin(), pending.end()), parents;
+    std::sort(gone.begin(), gone.end());
+    for (auto* o : pending)
+        if (o->parent_ && !o->parent_->destroyed_) parents.push_back(o->parent_);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (auto* p : parents) {
+        auto& sib = p->children_;
+        sib.erase(std::remove_if(sib.begin(), sib.end(),
+                                 [&](GameObject* c) { return std::binary_search(gone.begin(), gone.end(), c); }),
+                  sib.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());

@@ -18,18 +18,28 @@ struct Memory {
     bool chose = false;  // a strip was chosen since the last spin
 };
 
+// A tile under a button of the screen (a large board reaches under the top
+// bar) cannot be tapped: the button would take the finger.
+bool Covered(eng::Engine& e, const eng::GameObject& tile) {
+    return e.ButtonAt(e.WorldToScreen(tile.position())) != nullptr;
+}
+
+// A tile of a random strip (not of the outer columns), or null.
+eng::GameObject* AnyTile(eng::Engine& e, const std::vector<std::vector<eng::GameObject*>>& g) {
+    const int rows = static_cast<int>(g.size()), cols = static_cast<int>(g[0].size());
+    const int r = e.random().RangeInt(0, rows), c = e.random().RangeInt(1, cols - 1);  // in this order
+    eng::GameObject* t = g[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    return t && !t->IsDestroyed() && !Covered(e, *t) ? t : nullptr;
+}
+
 eng::GameObject* ChooseTile(eng::Engine& e) {
     auto& g = GridGen::grid;
-    int rows = static_cast<int>(g.size());
-    if (rows == 0) return nullptr;
-    int cols = static_cast<int>(g[0].size());
-    if (cols < 3) return nullptr;
-    if (!BoardFull() || RandomStrips(e)) {
-        auto* t = g[e.random().RangeInt(0, rows)][e.random().RangeInt(1, cols - 1)];
-        return t && !t->IsDestroyed() ? t : nullptr;
-    }
+    if (g.empty() || g[0].size() < 3) return nullptr;
+    if (!BoardFull() || RandomStrips(e)) return AnyTile(e, g);
     // The strips most likely to make a run (the idle hint scores them the same way).
     std::vector<std::pair<int, int>> best = BestStrips();
+    std::erase_if(best, [&](std::pair<int, int> rc) { return Covered(e, *g[rc.first][rc.second]); });
+    if (best.empty()) return AnyTile(e, g);
     auto [r, c] = best[static_cast<size_t>(e.random().RangeInt(0, static_cast<int>(best.size())))];
     return g[r][c];
 }
