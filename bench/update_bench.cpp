@@ -1,11 +1,11 @@
 // CPU cost of the engine step, headless: the built-in player plays the level
-// "casino_level_1" once per seed (until it leaves the result screen), and
+// "casino_level_1" (or --level N) once per seed (until it leaves the result screen), and
 // every Engine::Step is timed on this thread's CPU clock. Prints the mean,
 // 99th percentile and worst frame over all seeds, the worst seed's mean, and
 // how many levels the player gets through per CPU-second (building the scene
 // included).
 //
-//   build/release/bench/update_bench [--seeds 200] [--first 1] [--cells 8x8]
+//   build/release/bench/update_bench [--seeds 200] [--first 1] [--level 1] [--cells 8x8]
 //       [--limit 900] [--per-seed] [--log]
 //
 // --cells sets the board's columns x rows before the level starts; --limit is
@@ -36,7 +36,8 @@ double CpuSeconds() {
 struct Options {
     int seeds = 200;
     unsigned long long first = 1;
-    int cols = 8, rows = 8;
+    int level = 1;
+    int cols = 0, rows = 0;  // 0: the level's own board
     double limit = 900;
     bool perSeed = false;
     bool log = false;  // echo the game's log lines
@@ -78,8 +79,8 @@ SeedRun Play(unsigned long long seed, const Options& o) {
         run.digest = (run.digest ^ '\n') * 1099511628211ull;
     });
     double t0 = CpuSeconds();
-    e.LoadSceneNow("casino_level_1");
-    if (auto* g = e.scene().FindComponent<game::GridGen>()) g->sizex = o.cols, g->sizey = o.rows;
+    e.LoadSceneNow("casino_level_" + std::to_string(o.level));
+    if (auto* g = e.scene().FindComponent<game::GridGen>(); g && o.cols > 0) g->sizex = o.cols, g->sizey = o.rows;
     run.build = CpuSeconds() - t0;
     constexpr float step = 1.f / 60;
     run.frames.reserve(static_cast<size_t>(60 * 120));
@@ -114,6 +115,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!need()) return false;
             o.first = std::strtoull(v, nullptr, 10);
             ++i;
+        } else if (a == "--level") {
+            if (!need() || (o.level = std::atoi(v)) <= 0) return false;
+            ++i;
         } else if (a == "--limit") {
             if (!need() || (o.limit = std::atof(v)) <= 0) return false;
             ++i;
@@ -139,8 +143,17 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(
             stderr,
-            "usage: update_bench [--seeds N] [--first S] [--cells CxR] [--limit SECONDS] [--per-seed] [--log]\n");
+            "usage: update_bench [--seeds N] [--first S] [--level N] [--cells CxR] [--limit SECONDS] [--per-seed] "
+            "[--log]\n");
         return 2;
+    }
+    {
+        eng::Engine probe;
+        game::Register(probe);
+        if (!probe.HasScene("casino_level_" + std::to_string(o.level))) {
+            std::fprintf(stderr, "update_bench: no level %d\n", o.level);
+            return 2;
+        }
     }
     std::vector<double> all;
     double total = 0;
@@ -178,7 +191,12 @@ int main(int argc, char** argv) {
     for (double f : all) sum += f;
     std::sort(all.begin(), all.end());
     double p99 = all[std::min(all.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(all.size())))];
-    std::printf("board %dx%d, %d seeds from %llu, %zu frames\n", o.cols, o.rows, o.seeds, o.first, all.size());
+    if (o.cols > 0)
+        std::printf("level %d, board %dx%d, %d seeds from %llu, %zu frames\n", o.level, o.cols, o.rows, o.seeds,
+                    o.first, all.size());
+    else
+        std::printf("level %d (its own board), %d seeds from %llu, %zu frames\n", o.level, o.seeds, o.first,
+                    all.size());
     std::printf("mean   %9.2f us per frame\n", sum / static_cast<double>(all.size()) * 1e6);
     std::printf("p99    %9.2f us\n", p99 * 1e6);
     std::printf("worst  %9.3f ms (seed %llu, frame %zu)\n", worstFrame->worst() * 1e3, worstFrame->seed,
