@@ -22,7 +22,7 @@ done
 # Debian's emscripten runs its JS tools with a node that cannot see Debian's
 # node modules without this.
 export NODE_PATH=/usr/share/nodejs
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}  # at most 4 on the shared machine; JOBS=N to change
 
 mkdir -p "$out/cmake" "$out/include"
 # Only stb and toml++ from /usr/include: the rest of it is the native system's.
