@@ -15,6 +15,7 @@
 #include "scenes.h"
 #include "scenes/back_key.h"
 #include "scenes/game.h"
+#include "scenes/kit.h"
 
 namespace game {
 
@@ -41,8 +42,11 @@ constexpr eng::Vec3 levelmarker1Position{-2.45f, -4.01f, -0.02f};
 constexpr eng::Vec3 playermarkerPosition{-2.45f, -4.01f, -0.03f};
 constexpr eng::Vec3 levelhighlighterPosition{-2.45f, -4.15f, -0.01f};
 constexpr eng::Vec2 markerArea{0.8f, 0.8f};
-constexpr float markerTextSize = 0.42f;
 constexpr eng::Vec3 markerTextOffset{0, 0.02f, -0.005f};
+// The map's texts: white with a dark brown outline.
+constexpr eng::Color textColor = eng::Color::White();
+constexpr eng::Color textOutline{0.2f, 0.05f, 0, 1};
+constexpr kit::TextStyle markerText{0.42f, textColor, textOutline};
 // The spot of every level's marker along the road, level 1 first. Level 2's
 // spot shows locked until its marker is placed (LevelController removes
 // "lockedspot2" then); the road goes on past it to spots the map does not
@@ -53,7 +57,7 @@ constexpr eng::Vec2 levelSpots[] = {{-2.45f, -4.01f}, {-0.89f, -3.86f}, {0.55f, 
 // Locked spots read as not yet open: a dim, slightly see-through pad, a
 // faded number and a lock; a tap shakes them with a dull clack.
 constexpr eng::Color lockedTint{0.45f, 0.45f, 0.5f, 0.8f};
-constexpr eng::Color lockedNumberTint{0.6f, 0.6f, 0.65f, 0.6f};
+constexpr kit::TextStyle lockedNumberText{markerText.size, {0.6f, 0.6f, 0.65f, 0.6f}, textOutline};
 constexpr eng::Vec3 lockOffset{0.22f, -0.2f, -0.012f};
 constexpr eng::Vec2 lockSize{0.42f, 0.42f};
 constexpr const char* lockedsound = "locked";
@@ -65,9 +69,7 @@ constexpr eng::Vec2 badgeSize{0.6f, 0.6f};
 // gear top right, the way back to the player's marker bottom right.
 constexpr eng::Vec2 settingsAnchor{1, 1};
 constexpr eng::Vec2 settingsPosition{-120, -120};
-constexpr eng::Vec2 backButtonAnchor{1, 0};
-constexpr eng::Vec2 backButtonPosition{-130, 150};
-constexpr eng::Vec2 backButtonSize{180, 180};
+constexpr kit::UiPlace backButton{{1, 0}, {-130, 150}, {180, 180}};
 
 // LevelController
 constexpr const char* coinsuccesssound = "map_coin";
@@ -87,15 +89,14 @@ constexpr const char* selection = "button_click";
 
 // The description panel (7 x 6.5) and its parts, relative to it.
 constexpr eng::Vec3 levelTextPosition{0, 2.59f, -0.01f};
-constexpr float levelTextSize = 0.62f;
+constexpr kit::TextStyle levelText{0.62f, textColor, textOutline};
 constexpr eng::Vec3 targetCaptionPosition{-0.55f, 1.13f, -0.01f};
 constexpr eng::Vec3 targetScoreTextPosition{1.25f, 1.13f, -0.01f};
-constexpr float targetTextSize = 0.42f;
-constexpr float medalX[] = {-1.6f, 0, 1.6f};
-constexpr float medalY = -0.45f;
+constexpr kit::TextStyle targetText{0.42f, textColor, textOutline};
+constexpr eng::Vec3 medalPosition[] = {{-1.6f, -0.45f, -0.01f}, {0, -0.45f, -0.01f}, {1.6f, -0.45f, -0.01f}};
 constexpr eng::Vec2 medalSize{1.25f, 1.25f};
 constexpr eng::Vec3 bestScorePosition{0, -1.43f, -0.01f};
-constexpr float bestScoreSize = 0.36f;
+constexpr kit::TextStyle bestScoreText{0.36f, {1, 0.86f, 0.4f, 1}, textOutline};
 // A dark veil behind the panel dims the map while it is open; 40 x 40 (times
 // the panel's scale, which follows the view) covers any view of the map,
 // landscape too. It stands at the panel's own depth, in front of everything
@@ -113,78 +114,57 @@ constexpr eng::Vec2 playButtonArea{3, 1.1f};
 constexpr const char* mainclip = "music_title";
 }  // namespace map
 
-eng::TextMesh& AddText(eng::Scene& s, eng::GameObject& parent, const char* name, eng::Vec3 at, float size,
-                       const std::string& text, bool isTemplate) {
-    auto& o = isTemplate ? s.CreateTemplate(name, &parent) : s.Create(name, &parent);
-    o.localPosition = at;
-    auto& t = o.Add<eng::TextMesh>();
-    t.text = text;
-    t.size = size;
-    t.color = eng::Color::White();
-    t.outline = {0.2f, 0.05f, 0, 1};
-    return t;
-}
-
-eng::SpriteRenderer& AddSprite(eng::GameObject& o, eng::Assets& a, const char* sprite) {
-    auto& sr = o.Add<eng::SpriteRenderer>();
-    sr.sprite = a.sprite(sprite);
-    return sr;
+// A text on the map; the children of a template are templates too.
+eng::TextMesh& AddText(eng::Scene& s, eng::GameObject& parent, const char* name, eng::Vec3 at,
+                       const kit::TextStyle& style, const std::string& text, bool isTemplate) {
+    auto& o = isTemplate ? kit::Template(s, name, at, &parent) : kit::Object(s, name, at, &parent);
+    return kit::Text(o, style, text);
 }
 
 // A level marker: tag "LevelSelector", a box area, the tap and its number.
 void MakeMarker(eng::Scene& s, eng::GameObject& o, eng::GameObject& panel, const std::string& number, bool isTemplate) {
     auto& a = s.engine().assets();
     o.tag = "LevelSelector";
-    AddSprite(o, a, "level_marker");
-    o.Add<eng::BoxArea>().size = map::markerArea;
+    kit::TapTarget(o, "level_marker", map::markerArea);
     auto& select = o.Add<LevelSelect>();
     select.leveldesc = &panel;
     select.selectsound = a.clip(map::selectsound);
     select.swooshsound = a.clip(map::swooshsound);
-    AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, number, isTemplate);
+    AddText(s, o, "Number", map::markerTextOffset, map::markerText, number, isTemplate);
 }
 
 eng::GameObject& MakePanel(eng::Scene& s) {
     auto& a = s.engine().assets();
-    auto& panel = s.CreateTemplate("leveldesc");
-    AddSprite(panel, a, "desc_panel").sortingOrder = map::panelSortingOrder;
-    auto& veil = s.CreateTemplate("DescVeil", &panel);
-    veil.localPosition = map::veilPosition;
-    AddSprite(veil, a, "dice_backdrop").size = map::veilSize;
-    AddText(s, panel, "LevelText", map::levelTextPosition, map::levelTextSize, "Level", true);
-    AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetTextSize, "Target", true);
-    AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetTextSize, "0", true);
-    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreSize, "", true).color = {1, 0.86f, 0.4f,
-                                                                                                      1};
+    auto& panel = kit::Template(s, "leveldesc");
+    kit::Sprite(panel, "desc_panel").sortingOrder = map::panelSortingOrder;
+    kit::Sprite(kit::Template(s, "DescVeil", map::veilPosition, &panel), "dice_backdrop").size = map::veilSize;
+    AddText(s, panel, "LevelText", map::levelTextPosition, map::levelText, "Level", true);
+    AddText(s, panel, "TargetCaption", map::targetCaptionPosition, map::targetText, "Target", true);
+    AddText(s, panel, "TargetScoreText", map::targetScoreTextPosition, map::targetText, "0", true);
+    AddText(s, panel, "BestScoreText", map::bestScorePosition, map::bestScoreText, "", true);
     const char* medals[] = {"leveldescbronze", "leveldescsilver", "leveldescgold"};
     const char* sprites[] = {"medal_bronze", "medal_silver", "medal_gold"};
     for (int i = 0; i < 3; ++i) {
-        auto& m = s.CreateTemplate(medals[i], &panel);
-        m.localPosition = {map::medalX[i], map::medalY, -0.01f};
-        auto& sr = AddSprite(m, a, sprites[i]);
+        auto& sr = kit::Sprite(kit::Template(s, medals[i], map::medalPosition[i], &panel), sprites[i]);
         sr.size = map::medalSize;
         sr.visible = false;
     }
-    auto& close = s.CreateTemplate("CloseButton", &panel);
-    close.localPosition = map::closeButtonPosition;
-    AddSprite(close, a, "desc_close_button");
-    close.Add<eng::BoxArea>().size = map::closeButtonArea;
+    auto& close = kit::Template(s, "CloseButton", map::closeButtonPosition, &panel);
+    kit::TapTarget(close, "desc_close_button", map::closeButtonArea);
     auto& closer = close.Add<CloseLevelDesc>();
     closer.leveldesc = &panel;
     closer.selectsound = a.clip(map::selectsound);
     closer.swooshsound = a.clip(map::swooshsound);
 
-    auto& play = s.CreateTemplate("PlayButton", &panel);
-    play.localPosition = map::playButtonPosition;
-    AddSprite(play, a, "desc_play_button");
-    play.Add<eng::BoxArea>().size = map::playButtonArea;
+    auto& play = kit::Template(s, "PlayButton", map::playButtonPosition, &panel);
+    kit::TapTarget(play, "desc_play_button", map::playButtonArea);
     play.Add<PlayLevel>().selection = a.clip(map::selection);
     return panel;
 }
 
 eng::GameObject& MakeCoin(eng::Scene& s, const char* name, const char* sprite) {
-    auto& c = s.CreateTemplate(name);
-    auto& sr = AddSprite(c, s.engine().assets(), sprite);
+    auto& c = kit::Template(s, name);
+    auto& sr = kit::Sprite(c, sprite);
     sr.size = map::coinSpriteSize;
     c.localScale = {map::coinStartScale, map::coinStartScale, 1};
     return c;
@@ -195,38 +175,32 @@ eng::GameObject& MakeCoin(eng::Scene& s, const char* name, const char* sprite) {
 void BuildLevelMap(eng::Scene& s) {
     auto& a = s.engine().assets();
 
-    auto& cam = s.Create("Main Camera");
-    cam.localPosition = map::cameraPosition;
-    auto& camera = cam.Add<eng::Camera>();
-    camera.orthographicSize = map::orthographicSize;
-    camera.fitWidth = map::fitWidth;
+    auto& cam = kit::MainCamera(s, {map::cameraPosition, map::orthographicSize, map::fitWidth}).gameObject();
     auto& cameraMover = cam.Add<CameraMover>();
     cameraMover.mapWidth = cameraMover.mapHeight = map::mapSize;
     cam.Add<BackKey>().scene = kFirstScene;  // the back key goes to the title
 
-    auto& bg = s.Create("Map");
-    bg.localPosition = map::backgroundPosition;
+    auto& bg = kit::Object(s, "Map", map::backgroundPosition);
     const float tile = map::mapSize / map::mapTiles;
     for (int r = 0; r < map::mapTiles; ++r)
         for (int c = 0; c < map::mapTiles; ++c) {
             const std::string rc = std::to_string(r) + "_" + std::to_string(c);
-            auto& t = s.Create("MapTile_" + rc, &bg);
-            t.localPosition = {-map::mapSize / 2 + (c + 0.5f) * tile, map::mapSize / 2 - (r + 0.5f) * tile, 0};
-            AddSprite(t, a, ("map_tile_" + rc).c_str()).size = {tile, tile};
+            auto& t =
+                kit::Object(s, "MapTile_" + rc,
+                            {-map::mapSize / 2 + (c + 0.5f) * tile, map::mapSize / 2 - (r + 0.5f) * tile, 0}, &bg);
+            kit::Sprite(t, "map_tile_" + rc).size = {tile, tile};
         }
 
     // Templates.
     auto& panel = MakePanel(s);
-    auto& markerTemplate = s.CreateTemplate("levelmarker");
+    auto& markerTemplate = kit::Template(s, "levelmarker");
     MakeMarker(s, markerTemplate, panel, "", true);
-    auto& highlight = s.CreateTemplate("levelhighlight");
-    AddSprite(highlight, a, "level_highlight");
+    auto& highlight = kit::Template(s, "levelhighlight");
+    kit::Sprite(highlight, "level_highlight");
     highlight.Add<LevelHighlighter>();
-    auto& burst = s.CreateTemplate("lburst");
-    auto* burstClip = a.animation("lburst", "lburst", map::lburstFrames, map::lburstLength, false);
-    AddSprite(burst, a, "lburst_0");
-    burst.Add<eng::Animator>().idle = burstClip;
-    burst.Add<LevelBurstDestroyer>().anim = burstClip;
+    auto& burst = kit::Template(s, "lburst");
+    burst.Add<LevelBurstDestroyer>().anim =
+        kit::Frames(burst, "lburst", "lburst", map::lburstFrames, map::lburstLength);
     auto& bronze = MakeCoin(s, "bronzecoin", "map_coin_bronze");
     auto& silver = MakeCoin(s, "silvercoin", "map_coin_silver");
     auto& gold = MakeCoin(s, "goldcoin", "map_coin_gold");
@@ -234,32 +208,26 @@ void BuildLevelMap(eng::Scene& s) {
     // The spots further down the road, not open yet.
     const eng::AudioClip* lockedClip = a.clip(map::lockedsound);
     auto lockedSpot = [&](eng::Vec2 p, int n) {
-        auto& o = s.Create("lockedspot" + std::to_string(n));
-        o.localPosition = {p.x, p.y, -0.02f};
-        AddSprite(o, a, "level_marker").color = map::lockedTint;
-        AddText(s, o, "Number", map::markerTextOffset, map::markerTextSize, std::to_string(n), false).color =
-            map::lockedNumberTint;
-        auto& lock = s.Create("Lock", &o);
-        lock.localPosition = map::lockOffset;
-        AddSprite(lock, a, "lock_icon").size = map::lockSize;
+        auto& o = kit::Object(s, "lockedspot" + std::to_string(n), {p.x, p.y, map::levelmarker1Position.z});
+        kit::Sprite(o, "level_marker").color = map::lockedTint;
+        AddText(s, o, "Number", map::markerTextOffset, map::lockedNumberText, std::to_string(n), false);
+        kit::Sprite(kit::Object(s, "Lock", map::lockOffset, &o), "lock_icon").size = map::lockSize;
         o.Add<eng::BoxArea>().size = map::markerArea;
         o.Add<LockedMarker>().lockedsound = lockedClip;
     };
     for (int n = 2; n <= static_cast<int>(std::size(map::levelSpots)); ++n) lockedSpot(map::levelSpots[n - 1], n);
 
-    auto& highlighter = s.Create("levelhighlighter");
-    highlighter.localPosition = map::levelhighlighterPosition;
-    AddSprite(highlighter, a, "level_highlight");
+    auto& highlighter = kit::Object(s, "levelhighlighter", map::levelhighlighterPosition);
+    kit::Sprite(highlighter, "level_highlight");
     highlighter.Add<LevelHighlighter>();
 
-    auto& player = s.Create("playermarker");
-    player.localPosition = map::playermarkerPosition;
-    AddSprite(player, a, "player_marker");
+    auto& player = kit::Object(s, "playermarker", map::playermarkerPosition);
+    kit::Sprite(player, "player_marker");
 
-    s.Create("Sounds").Add<eng::AudioSource>();
+    kit::Sound(kit::Object(s, "Sounds"));
 
-    auto& controllerObject = s.Create("LevelController");
-    controllerObject.Add<eng::AudioSource>();
+    auto& controllerObject = kit::Object(s, "LevelController");
+    kit::Sound(controllerObject);
     auto& controller = controllerObject.Add<LevelController>();
     controller.playermarker = &player;
     controller.bronzecoinpref = &bronze;
@@ -276,22 +244,21 @@ void BuildLevelMap(eng::Scene& s) {
     // level 1's tap locks while its panel is open.
     // A level 1 whose file was refused shows locked like the others.
     if (Levels().Find(1)) {
-        auto& marker1 = s.Create("levelmarker1");
-        marker1.localPosition = map::levelmarker1Position;
+        auto& marker1 = kit::Object(s, "levelmarker1", map::levelmarker1Position);
         MakeMarker(s, marker1, panel, "1", false);
     } else {
         lockedSpot({map::levelmarker1Position.x, map::levelmarker1Position.y}, 1);
     }
 
-    s.Create("MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
+    kit::Object(s, "MusicCheck").Add<MusicCheck>().mainclip = a.clip(map::mainclip);
 
     // Medal badges beside the completed levels.
     auto badge = [&](const char* name, const char* sprite) -> eng::GameObject& {
-        auto& t = s.CreateTemplate(name);
-        AddSprite(t, a, sprite).size = map::badgeSize;
+        auto& t = kit::Template(s, name);
+        kit::Sprite(t, sprite).size = map::badgeSize;
         return t;
     };
-    auto& badges = s.Create("MedalBadges").Add<MedalBadges>();
+    auto& badges = kit::Object(s, "MedalBadges").Add<MedalBadges>();
     badges.spots.assign(std::begin(map::levelSpots), std::end(map::levelSpots));
     badges.bronzebadge = &badge("bronzebadge", "medal_bronze");
     badges.silverbadge = &badge("silverbadge", "medal_silver");
@@ -299,16 +266,10 @@ void BuildLevelMap(eng::Scene& s) {
 
     // The way back to the player's marker, and the settings.
     CameraMover* mover = &cameraMover;
-    auto& back = s.Create("BackToMarkerButton");
-    auto& br = back.Add<eng::UIRect>();
-    br.anchor = map::backButtonAnchor;
-    br.position = map::backButtonPosition;
-    br.size = map::backButtonSize;
-    back.Add<eng::UIImage>().sprite = a.sprite("map_player_button");
     eng::Scene* scene = &s;
-    back.Add<eng::Button>().onClick = [scene, mover] {
+    kit::UiButton(s, "BackToMarkerButton", map::backButton, "map_player_button", [scene, mover] {
         if (!mover->held()) mover->FocusOn(PlayerSpot(*scene));
-    };
+    });
     AddSettingsButton(
         s, map::settingsAnchor, map::settingsPosition, [mover] { mover->SetHeld(true); },
         [scene, mover] {

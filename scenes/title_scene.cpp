@@ -4,6 +4,7 @@
 #include "progression/navigation_buttons.h"
 #include "progression/settings_panel.h"
 #include "scenes.h"
+#include "scenes/kit.h"
 
 namespace game {
 
@@ -35,33 +36,19 @@ constexpr bool loop = true;
 void BuildTitle(eng::Scene& s) {
     auto& assets = s.engine().assets();
 
-    auto& cam = s.Create("Main Camera");
-    cam.localPosition = title::cameraPosition;
-    auto& camera = cam.Add<eng::Camera>();
-    camera.orthographicSize = title::orthographicSize;
-    camera.fitWidth = title::fitWidth;
+    kit::MainCamera(s, {title::cameraPosition, title::orthographicSize, title::fitWidth});
+    kit::Sprite(kit::Object(s, "Background", title::backgroundPosition), "title_background");
+    kit::Sprite(kit::Object(s, "Logo", title::logoPosition), "title_logo");
 
-    auto& bg = s.Create("Background");
-    bg.localPosition = title::backgroundPosition;
-    bg.Add<eng::SpriteRenderer>().sprite = assets.sprite("title_background");
-
-    auto& logo = s.Create("Logo");
-    logo.localPosition = title::logoPosition;
-    logo.Add<eng::SpriteRenderer>().sprite = assets.sprite("title_logo");
-
-    auto& play = s.Create("PlayButton");
-    play.localPosition = title::playButtonPosition;
-    play.Add<eng::SpriteRenderer>().sprite = assets.sprite("play_button");
-    play.Add<eng::BoxArea>().size = title::playButtonArea;
-    auto& click = play.Add<eng::AudioSource>();
+    auto& play = kit::Object(s, "PlayButton", title::playButtonPosition);
+    kit::TapTarget(play, "play_button", title::playButtonArea);
+    auto& click = kit::Sound(play);
     auto& wiggle = play.Add<PlayButtonWiggle>();
     wiggle.buttonaudiosource = &click;
     wiggle.buttonclicksound = assets.clip(title::buttonclicksound);
 
-    auto& music = s.Create("MLmusic");
-    auto& src = music.Add<eng::AudioSource>();
-    src.clip = assets.clip(title::clip);
-    src.volume = title::volume;
+    auto& music = kit::Object(s, "MLmusic");
+    auto& src = kit::Sound(music, title::clip, title::volume);
     src.loop = title::loop;
     src.playOnAwake = true;
     music.Add<DontDestroyAudio>();

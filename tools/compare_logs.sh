@@ -7,7 +7,8 @@
 # Usage: tools/compare_logs.sh REV_A REV_B
 #   REV_A, REV_B  anything git understands (main, HEAD~3, a hash); the special
 #                 name WORKTREE means this checkout as it stands, uncommitted
-#                 changes included.
+#                 changes included; a folder holding a built checkout
+#                 (FOLDER/build/reelmatch) is run as it is.
 # Environment:
 #   SEEDS="1 2 3"     seeds to run (default 1..20)
 #   RUN_SECONDS=600   game time per run
@@ -32,34 +33,8 @@ jobs=${JOBS:-6}
 root=${COMPARE_DIR:-${TMPDIR:-/tmp}/reelmatch-compare}
 mkdir -p "$root"
 
-# Puts the sources of a revision into a folder of its own and builds the
-# program there. Prints the folder.
-build_rev() {
-  local rev=$1 id dir
-  if [ "$rev" = WORKTREE ]; then
-    id="worktree-$(date +%s)-$$"
-    dir="$root/$id"
-    mkdir -p "$dir/src"
-    # Tracked and new files as they are on disk, without what git ignores.
-    git ls-files -z --cached --others --exclude-standard |
-      (while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done) |
-      tar -c --null -T - | tar -x -C "$dir/src"
-  else
-    id=$(git rev-parse --verify --quiet "$rev^{commit}") || { echo "not a revision: $rev" >&2; exit 2; }
-    dir="$root/$id"
-    if [ ! -x "$dir/src/build/reelmatch" ]; then
-      rm -rf "$dir" && mkdir -p "$dir/src"
-      git archive "$id" | tar -x -C "$dir/src"
-    fi
-  fi
-  if [ ! -x "$dir/src/build/reelmatch" ]; then
-    echo "building $rev ($id) in $dir/src" >&2
-    (cd "$dir/src" && cmake --preset release -DBUILD_TESTING=OFF -DREELMATCH_WERROR=OFF >"$dir/build.log" 2>&1 &&
-      cmake --build --preset release -j "$jobs" --target reelmatch >>"$dir/build.log" 2>&1) ||
-      { echo "build of $rev failed; see $dir/build.log" >&2; exit 2; }
-  fi
-  echo "$dir"
-}
+# Builds a revision (tools/build_revision.sh) and prints its folder.
+build_rev() { JOBS=$jobs COMPARE_DIR=$root "$repo/tools/build_revision.sh" "$1"; }
 
 # Runs every seed for one build, $jobs at a time; logs go to DIR/logs.
 run_seeds() {
