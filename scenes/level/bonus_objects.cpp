@@ -16,10 +16,16 @@
 #include "bonus/wheel_callout.h"
 #include "bonus/wheel_value.h"
 
+#include "scenes/kit.h"
 #include "scenes/level/dice_captions.h"
+#include "scenes/level/level_values.h"
+
 namespace game {
 
 namespace {
+
+using level::kBonusOutline;
+using level::kGold;
 
 // Tuning values of the three bonus games, named as the fields they feed.
 // Depths: the camera stands at z = -20 looking towards +z; tiles are at 1 and
@@ -51,11 +57,11 @@ constexpr eng::Vec3 kArrowAt{3.9f, 0, 0};  // on the pivot: swings round the rim
 constexpr float kArrowTilt = -90;          // lies along the rim
 constexpr eng::Vec3 kSwipeTextAt{0, -4.0f, -0.4f};
 constexpr const char* kSwipeText = "Swipe to spin!";
-constexpr float kSwipeTextSize = 0.7f;
+constexpr kit::TextStyle kSwipeTextStyle{0.7f, kGold, kBonusOutline, false};
 // When the wheel stops, the multiplier it landed on shows where the hint was,
 // in front of the board while the group's scores change.
 constexpr eng::Vec3 kCalloutAt{0, -4.0f, -0.5f};
-constexpr float kCalloutSize = 1.3f;
+constexpr kit::TextStyle kCalloutText{1.3f, kGold, kBonusOutline, false};
 constexpr float kCalloutSeconds = 1;
 // The spin's shape: an ease-out cubic from 0 to 1.
 float SpinCurve(float t) {
@@ -73,13 +79,15 @@ constexpr eng::Vec3 kBoxAt[kNumberboxes] = {
     {-1.95f, 1.65f, -0.4f}, {0, 1.65f, -0.4f}, {1.95f, 1.65f, -0.4f}, {-1.15f, -0.75f, -0.4f}, {1.15f, -0.75f, -0.4f}};
 constexpr eng::Vec2 kBoxArea{1.5f, 1.5f};
 constexpr eng::Vec3 kLabelAt{0, 0.15f, -0.01f};  // over the coins of an opened chest
-constexpr float kLabelSize = 0.55f;
+// White or black (the prize's own colour), in gold.
+constexpr kit::TextStyle kLabelText{0.55f, eng::Color::White(), {0.95f, 0.72f, 0.25f, 1}, false};
 // The boxes not picked stay on show as opened, darker chests.
 constexpr eng::Vec3 kOpenedChestAt{0, 0, 0};
 constexpr eng::Color kOpenedChestTint{0.55f, 0.55f, 0.55f, 1};
 constexpr eng::Vec3 kHuntHintAt{0, 3.3f, -0.5f};
 constexpr const char* kHuntHint = "Pick a chest!";
-constexpr float kHuntHintSize = 0.6f;
+constexpr kit::TextStyle kHuntHintText{0.6f, kGold, kBonusOutline, false};
+constexpr int kOpenFrames = 4;
 constexpr float kOpenSeconds = 0.35f;  // chest_open_0..3
 constexpr float kCloseSeconds = 0.3f;  // the same frames back to chest_closed
 
@@ -87,6 +95,10 @@ constexpr float kCloseSeconds = 0.3f;  // the same frames back to chest_closed
 constexpr float kSpaceRadius = 0.45f;  // octagon round each space's point
 constexpr float kMarkerRadius = 0.2f;
 constexpr float kRollButtonRadius = 0.6f;
+constexpr int kSpaceCorners = 8;
+constexpr eng::Vec3 kSemibackAt{0, 0, -10.06f};
+constexpr eng::Vec3 kDiceboardAt{0, 0, -10.03f};
+constexpr eng::Vec3 kRollButtonAt{0, -7.15f, -10.07f};
 constexpr eng::Vec3 kBackgrndAt{0, 0, -10.0f};
 // Drawn at 9.5 x 10 the panel's rim falls off a 9.4-unit-wide view; at 0.97
 // of that it fits with its jewels, and the 8.6 x 9.4 board still fits inside.
@@ -103,41 +115,16 @@ constexpr eng::Vec3 kDie2At{1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kRolledd1At{-1.3f, -2.2f, -11.9f};
 constexpr eng::Vec3 kRolledd2At{1.3f, -2.2f, -11.9f};
 constexpr eng::Vec2 kRolledFaceSize{1.1f, 1.1f};
+constexpr int kDieFrames = 6;                          // die_roll_0..5, and die_face_1..6
 constexpr float kDieRollSeconds = 0.4f;                // one tumble through die_roll_0..5
 constexpr eng::Vec3 kRolledTotalAt{0, -2.2f, -10.5f};  // under the board's title, inside the ring
-constexpr float kRolledTotalSize = 1.2f;
-constexpr eng::Color kGold{1.0f, 0.84f, 0.3f, 1};
-constexpr eng::Color kOutline{0.35f, 0.18f, 0.02f, 1};       // dark amber round gold texts
-constexpr eng::Color kLabelOutline{0.95f, 0.72f, 0.25f, 1};  // gold round the box values, white or black
+constexpr kit::TextStyle kRolledTotalText{1.2f, kGold, kBonusOutline, false};
 
 // Animation clips made here rather than by frame prefix live on this
 // component, so they last as long as the scene.
 struct OwnedClips : eng::Behaviour<OwnedClips> {
     std::vector<std::shared_ptr<eng::AnimationClip>> clips;
 };
-
-eng::SpriteRenderer& AddSprite(eng::GameObject& o, const eng::Sprite* sp, bool visible) {
-    auto& sr = o.Add<eng::SpriteRenderer>();
-    sr.sprite = sp;
-    sr.visible = visible;
-    return sr;
-}
-
-eng::TextMesh& AddText(eng::GameObject& o, const std::string& text, float size, eng::Color c) {
-    auto& t = o.Add<eng::TextMesh>();
-    t.text = text;
-    t.size = size;
-    t.color = c;
-    t.outline = kOutline;
-    t.visible = false;
-    return t;
-}
-
-eng::GameObject& Child(eng::Scene& s, const std::string& name, eng::GameObject& parent, eng::Vec3 local) {
-    auto& o = s.Create(name, &parent);
-    o.localPosition = local;
-    return o;
-}
 
 }  // namespace
 
@@ -176,23 +163,23 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     pointerArea.size = kPointerAreaSize;
     pointerArea.enabled = false;
 
-    auto& background = Child(s, "SpinWheelBackground", wheel, kBackgroundAt);
-    AddSprite(background, assets.sprite("wheel_background"), false).size = {kBackgroundSize, kBackgroundSize};
+    auto& background = kit::Object(s, "SpinWheelBackground", kBackgroundAt, &wheel);
+    kit::HiddenSprite(background, "wheel_background").size = {kBackgroundSize, kBackgroundSize};
     // A dark veil behind the glow dims the board while the wheel is up.
-    auto& veil = Child(s, "WheelVeil", background, kVeilAt);
-    AddSprite(veil, assets.sprite("dice_backdrop"), false).size = kVeilSize;
-    auto& veilDeep = Child(s, "WheelVeilDeep", veil, kVeilDeepAt);
-    auto& veilDeepSprite = AddSprite(veilDeep, assets.sprite("dice_backdrop"), false);
+    auto& veil = kit::Object(s, "WheelVeil", kVeilAt, &background);
+    kit::HiddenSprite(veil, "dice_backdrop").size = kVeilSize;
+    auto& veilDeep = kit::Object(s, "WheelVeilDeep", kVeilDeepAt, &veil);
+    auto& veilDeepSprite = kit::HiddenSprite(veilDeep, "dice_backdrop");
     veilDeepSprite.size = kVeilSize;
     veilDeepSprite.color = kVeilDeepTint;
     auto& wheelBlocker = background.Add<eng::BoxArea>();
     wheelBlocker.size = {kBlockerSize.x, kBlockerSize.y};
     wheelBlocker.enabled = false;
 
-    auto& face = Child(s, "theactualspinner", wheel, {0, 0, 0});
-    AddSprite(face, assets.sprite("wheel_face"), false).size = {kFaceSize, kFaceSize};
+    auto& face = kit::Object(s, "theactualspinner", {}, &wheel);
+    kit::HiddenSprite(face, "wheel_face").size = {kFaceSize, kFaceSize};
     for (int i = 0; i < kSegments; ++i) {
-        auto& seg = Child(s, "WheelSegment" + std::to_string(i), face, {0, 0, 0});
+        auto& seg = kit::Object(s, "WheelSegment" + std::to_string(i), {}, &face);
         seg.tag = "WheelValue";
         auto& area = seg.Add<eng::PolygonArea>();
         area.points = WheelSegmentOutline(i, kSegmentRadius);
@@ -200,19 +187,19 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         seg.Add<WheelValue>().wheelvalue = level.wheel[static_cast<size_t>(i)];
     }
 
-    auto& pointer = Child(s, "WheelPointer", wheel, kPointerSpriteAt);
-    AddSprite(pointer, assets.sprite("wheel_pointer"), false);
+    auto& pointer = kit::Object(s, "WheelPointer", kPointerSpriteAt, &wheel);
+    kit::HiddenSprite(pointer, "wheel_pointer");
 
-    auto& pivot = Child(s, "swipetospinarrow", wheel, kArrowPivotAt);
-    auto& arrow = Child(s, "swipetospinactualarrow", pivot, kArrowAt);
+    auto& pivot = kit::Object(s, "swipetospinarrow", kArrowPivotAt, &wheel);
+    auto& arrow = kit::Object(s, "swipetospinactualarrow", kArrowAt, &pivot);
     arrow.localRotation = kArrowTilt;
-    AddSprite(arrow, assets.sprite("swipe_arrow"), false);
+    kit::HiddenSprite(arrow, "swipe_arrow");
 
-    auto& swipe = Child(s, "swipetext", wheel, kSwipeTextAt);
-    AddText(swipe, kSwipeText, kSwipeTextSize, kGold);
+    auto& swipe = kit::Object(s, "swipetext", kSwipeTextAt, &wheel);
+    kit::Text(swipe, kSwipeTextStyle, kSwipeText);
 
-    auto& callout = Child(s, "WheelCallout", wheel, kCalloutAt);
-    AddText(callout, "", kCalloutSize, kGold);
+    auto& callout = kit::Object(s, "WheelCallout", kCalloutAt, &wheel);
+    kit::Text(callout, kCalloutText);
     auto& calloutShow = callout.Add<WheelCallout>();
     calloutShow.wheel = &wheel;
     calloutShow.showSeconds = kCalloutSeconds;
@@ -234,16 +221,17 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     hunt.localPosition = kHuntAt;
     auto& credit = hunt.Add<CreditBonus>();
     auto& clips = hunt.Add<OwnedClips>();
-    const eng::AnimationClip* open = assets.animation("chest_open", "chest_open", 4, kOpenSeconds, false);
+    const eng::AnimationClip* open = assets.animation("chest_open", "chest_open", kOpenFrames, kOpenSeconds, false);
     auto close = std::make_shared<eng::AnimationClip>();
     close->name = "chest_close";
     close->length = kCloseSeconds;
-    for (int k = 3; k >= 0; --k) close->frames.push_back(assets.sprite("chest_open_" + std::to_string(k)));
+    for (int k = kOpenFrames - 1; k >= 0; --k)
+        close->frames.push_back(assets.sprite("chest_open_" + std::to_string(k)));
     close->frames.push_back(assets.sprite("chest_closed"));
     clips.clips.push_back(close);
 
-    auto& huntBack = Child(s, "HuntBackground", hunt, {0, 0, 0});
-    AddSprite(huntBack, assets.sprite("hunt_background"), false).size = {kHuntBackgroundSize, kHuntBackgroundSize};
+    auto& huntBack = kit::Object(s, "HuntBackground", {}, &hunt);
+    kit::HiddenSprite(huntBack, "hunt_background").size = {kHuntBackgroundSize, kHuntBackgroundSize};
     auto& huntBlocker = huntBack.Add<eng::BoxArea>();
     huntBlocker.size = {kBlockerSize.x, kBlockerSize.y};
     huntBlocker.enabled = false;
@@ -252,23 +240,23 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     credit.pool.assign(level.chests.begin(), level.chests.end());
 
     for (int i = 0; i < kNumberboxes; ++i) {
-        auto& box = Child(s, "TreasureBox" + std::to_string(i + 1), hunt, kBoxAt[i]);
-        AddSprite(box, assets.sprite("chest_closed"), false);
+        auto& box = kit::Object(s, "TreasureBox" + std::to_string(i + 1), kBoxAt[i], &hunt);
+        kit::HiddenSprite(box, "chest_closed");
         auto& area = box.Add<eng::BoxArea>();
         area.size = kBoxArea;
         area.enabled = false;
         auto& an = box.Add<eng::Animator>();
         an.states = {{"openit", open}, {"closeit", close.get()}};
         box.Add<CreditBonusBox>().thecreditbonuscontroller = &hunt;
-        auto& opened = Child(s, "OpenedChest", box, kOpenedChestAt);
-        AddSprite(opened, assets.sprite("chest_open_3"), false).color = kOpenedChestTint;
+        auto& opened = kit::Object(s, "OpenedChest", kOpenedChestAt, &box);
+        kit::HiddenSprite(opened, "chest_open_3").color = kOpenedChestTint;
         opened.Add<OpenedChest>();
-        auto& label = Child(s, "BoxValue", box, kLabelAt);
-        AddText(label, "", kLabelSize, eng::Color::White()).outline = kLabelOutline;
+        auto& label = kit::Object(s, "BoxValue", kLabelAt, &box);
+        kit::Text(label, kLabelText);
         credit.theboxes.push_back(&box);
     }
-    auto& hint = Child(s, "HuntHint", hunt, kHuntHintAt);
-    AddText(hint, kHuntHint, kHuntHintSize, kGold);
+    auto& hint = kit::Object(s, "HuntHint", kHuntHintAt, &hunt);
+    kit::Text(hint, kHuntHintText, kHuntHint);
     hint.Add<HuntHint>().thecreditbonuscontroller = &hunt;
     b.treasurehunt = &hunt;
 
@@ -276,40 +264,40 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto& dice = s.Create("DiceGame");
     auto& fsb = dice.Add<FreeSpinBonus>();
 
-    auto& semiback = Child(s, "semiback", dice, {0, 0, -10.06f});
-    auto& semibackSprite = AddSprite(semiback, assets.sprite("dice_backdrop"), false);
+    auto& semiback = kit::Object(s, "semiback", kSemibackAt, &dice);
+    auto& semibackSprite = kit::HiddenSprite(semiback, "dice_backdrop");
     semibackSprite.color = kSemibackTint;
     semibackSprite.size = kVeilSize;
-    auto& backgrnd = Child(s, "backgrnd", dice, kBackgrndAt);
-    AddSprite(backgrnd, assets.sprite("dice_background"), false).size = kBackgrndSize;
+    auto& backgrnd = kit::Object(s, "backgrnd", kBackgrndAt, &dice);
+    kit::HiddenSprite(backgrnd, "dice_background").size = kBackgrndSize;
     auto& diceBlocker = backgrnd.Add<eng::BoxArea>();
     diceBlocker.size = kBlockerSize;
     diceBlocker.enabled = false;
 
-    auto& diceboard = Child(s, "diceboard", dice, {0, 0, -10.03f});
-    AddSprite(diceboard, assets.sprite("dice_board"), false);
+    auto& diceboard = kit::Object(s, "diceboard", kDiceboardAt, &dice);
+    kit::HiddenSprite(diceboard, "dice_board");
     for (int k = 0; k < FreeSpinBonus::kSpaces; ++k) {
         eng::Vec3 p = FreeSpinBonus::kSpacePoints[k];
-        auto& space = Child(s, "BoardSpace" + std::to_string(k + 1), diceboard, {p.x, p.y, 0});
+        auto& space = kit::Object(s, "BoardSpace" + std::to_string(k + 1), {p.x, p.y, 0}, &diceboard);
         space.tag = "BoardValue";
         auto& area = space.Add<eng::PolygonArea>();
-        for (int v = 0; v < 8; ++v) {
-            float a = (22.5f + 45.f * static_cast<float>(v)) * 3.14159265f / 180.f;
+        for (int v = 0; v < kSpaceCorners; ++v) {
+            float a = (180.f / kSpaceCorners + 360.f / kSpaceCorners * static_cast<float>(v)) * 3.14159265f / 180.f;
             area.points.push_back({kSpaceRadius * std::cos(a), kSpaceRadius * std::sin(a)});
         }
         area.enabled = false;
         space.Add<BoardValue>().myboardvalue = level.dice[static_cast<size_t>(k)];
     }
 
-    auto& marker = Child(s, "diceboardmrkr", dice, FreeSpinBonus::kSpacePoints[0]);
-    AddSprite(marker, assets.sprite("dice_marker"), false);
+    auto& marker = kit::Object(s, "diceboardmrkr", FreeSpinBonus::kSpacePoints[0], &dice);
+    kit::HiddenSprite(marker, "dice_marker");
     auto& markerArea = marker.Add<eng::CircleArea>();
     markerArea.radius = kMarkerRadius;
     markerArea.enabled = false;
     marker.Add<BoardMarkerOn>();
 
-    auto& roll = Child(s, "rollbtn", dice, {0, -7.15f, -10.07f});
-    AddSprite(roll, assets.sprite("roll_button_ready"), false);
+    auto& roll = kit::Object(s, "rollbtn", kRollButtonAt, &dice);
+    kit::HiddenSprite(roll, "roll_button_ready");
     auto& rollArea = roll.Add<eng::CircleArea>();
     rollArea.radius = kRollButtonRadius;
     rollArea.enabled = false;
@@ -318,11 +306,11 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     rollBtn.freespincontroller = &dice;
     rollBtn.gridgen = &board;
 
-    const eng::AnimationClip* tumble = assets.animation("die_roll", "die_roll", 6, kDieRollSeconds, true);
+    const eng::AnimationClip* tumble = assets.animation("die_roll", "die_roll", kDieFrames, kDieRollSeconds, true);
     const eng::AnimationClip* still = assets.animation("die_still", "die_roll", 1, kDieRollSeconds, false);
     auto makeDie = [&](const std::string& name, eng::Vec3 at, const std::string& play, const std::string& stop) {
-        auto& d = Child(s, name, dice, at);
-        AddSprite(d, assets.sprite("die_roll_0"), false);
+        auto& d = kit::Object(s, name, at, &dice);
+        kit::HiddenSprite(d, "die_roll_0");
         auto& an = d.Add<eng::Animator>();
         an.states = {{play, tumble}, {stop, still}};
         an.enabled = false;
@@ -331,12 +319,12 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     auto* dice1 = makeDie("dice1", kDie1At, "playitd1", "stopitd1");
     auto* dice2 = makeDie("dice2", kDie2At, "playitd2", "stopitd2");
 
-    auto& rolledd1 = Child(s, "rolledd1", dice, kRolledd1At);
-    AddSprite(rolledd1, assets.sprite("die_face_1"), false).size = kRolledFaceSize;
-    auto& rolledd2 = Child(s, "rolledd2", dice, kRolledd2At);
-    AddSprite(rolledd2, assets.sprite("die_face_1"), false).size = kRolledFaceSize;
-    auto& total = Child(s, "rolledtotaltext", dice, kRolledTotalAt);
-    auto& totalText = AddText(total, "", kRolledTotalSize, kGold);
+    auto& rolledd1 = kit::Object(s, "rolledd1", kRolledd1At, &dice);
+    kit::HiddenSprite(rolledd1, "die_face_1").size = kRolledFaceSize;
+    auto& rolledd2 = kit::Object(s, "rolledd2", kRolledd2At, &dice);
+    kit::HiddenSprite(rolledd2, "die_face_1").size = kRolledFaceSize;
+    auto& total = kit::Object(s, "rolledtotaltext", kRolledTotalAt, &dice);
+    auto& totalText = kit::Text(total, kRolledTotalText);
 
     auto& audio = dice.Add<eng::AudioSource>();
 
@@ -349,7 +337,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
     fsb.rollact = assets.sprite("roll_button_ready");
     fsb.diceboardmrkr = &marker;
     fsb.thecamera = camera.Get<eng::Camera>();
-    for (int f = 1; f <= 6; ++f) fsb.largedice.push_back(assets.sprite("die_face_" + std::to_string(f)));
+    for (int f = 1; f <= kDieFrames; ++f) fsb.largedice.push_back(assets.sprite("die_face_" + std::to_string(f)));
     fsb.rolledd1 = &rolledd1;
     fsb.rolledd2 = &rolledd2;
     fsb.rolledtotaltext = &total;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "scenes/kit.h"
+#include "scenes/level/level_values.h"
 
 namespace game::controls {
 
@@ -21,6 +23,9 @@ inline constexpr eng::Vec2 kMenuPanelSize{800, 1040};
 inline constexpr float kMenuTitleY = 380, kMenuTitleSize = 110;
 inline constexpr eng::Vec2 kMenuButtonSize{600, 150};
 inline constexpr float kMenuFirstButtonY = 190, kMenuButtonStep = -175;
+// The texts of the menu and the paytable: a line is this wide, and 1.3 times
+// its font size high.
+inline constexpr float kTextWidth = 900, kTextLineHeight = 1.3f;
 inline constexpr const char* kClickSound = "button_click";
 
 // The paytable over the level (its art is 960 x 1560); the level's medal
@@ -32,13 +37,16 @@ inline constexpr eng::Vec2 kPaytableCloseSize{130, 130};
 
 // After a failure: below the failure banner's resting place (2.4 units tall
 // at the centre), the score against the target above the buttons MAP and RETRY.
+// Both texts show once the banner has.
 inline constexpr eng::Vec3 kFailCaptionAt{0, -1.65f, -6.7f};
-inline constexpr float kFailCaptionSize = 0.45f;
+inline constexpr kit::TextStyle kFailCaption{0.45f, level::kCream, level::kDark, false};
 inline constexpr eng::Vec3 kFailScoreAt{0, -2.4f, -6.7f};
-inline constexpr float kFailScoreSize = 0.95f;
+inline constexpr kit::TextStyle kFailScore{0.95f, level::kGold, level::kDark, false};
 inline constexpr eng::Vec3 kMapButtonAt{-1.5f, -3.5f, -6.7f};
 inline constexpr eng::Vec3 kRetryButtonAt{1.5f, -3.5f, -6.7f};
 inline constexpr eng::Vec2 kRetryButtonArea{2.6f, 1};
+// RETRY pops in from a fifth of its size.
+inline constexpr float kRetryPopFrom = 0.2f, kRetryPopSeconds = 0.4f;
 
 }  // namespace game::controls
 
@@ -47,9 +55,11 @@ namespace game::guide {
 // The first-visit guide: a pointing hand and one line, one step at a time.
 // Its line stands at the bottom left, beside the spin button; the line of a
 // bonus game under the HUD, where the progress bar is.
+inline constexpr eng::Vec2 kHandAnchor{0, 0};  // the screen's bottom left
 inline constexpr eng::Vec2 kHandSize{240, 240};
 inline constexpr eng::Vec2 kHandTip{-50, 100};                                // the finger tip from the hand's centre
 inline constexpr float kHandBob = 28, kHandBobSeconds = 0.45f;                // it taps towards the target
+inline constexpr eng::Vec2 kLineAnchor{0.5f, 0};                              // the bottom centre
 inline constexpr eng::Vec2 kLineAt{-190, 150}, kLineSize{640, 190};           // from the bottom centre
 inline constexpr eng::Vec2 kBonusLineAt{0, -330}, kBonusLineSize{1000, 130};  // from the HUD's top line
 inline constexpr float kLineFontSize = 46;
@@ -72,6 +82,7 @@ inline constexpr float kHintPulseSeconds = 0.6f;  // half a pulse
 inline constexpr float kHintAlphaLow = 0.25f, kHintAlphaHigh = 0.95f;
 inline constexpr float kHintScaleHigh = 1.06f;
 inline constexpr float kHintDepth = -0.2f;
+inline constexpr eng::Color kHintTint{0.6f, 1.f, 1.f, 1};
 
 // The chosen strip's frame: its bulbs light in turn, the frame glows.
 inline constexpr float kChaseSeconds = 0.16f;
@@ -100,7 +111,11 @@ inline constexpr float kScale = 1.6f;                         // HUD, SPIN and c
 inline constexpr float kHudRows[4] = {440, 130, -180, -490};  // row centres from the screen's middle
 inline constexpr float kSpinY = -260;
 inline constexpr float kLineY = 380;
-inline constexpr float kColumnMargin = 40;    // between a column and the board
-inline constexpr float kBackgroundSize = 24;  // the background's art, world units
+inline constexpr float kColumnMargin = 40;                   // between a column and the board
+inline constexpr eng::Vec2 kColumnAnchor{0, 0.5f};           // the columns are placed from the screen's left middle
+inline constexpr eng::Vec2 kTopLeft{0, 1}, kTopRight{1, 1};  // the corner buttons' corners
+inline constexpr float kLineMinWidth = 200;                  // the guide's line, however narrow its column
+inline constexpr float kBackgroundSize = 24;                 // the background's art, world units
+inline constexpr float kBackgroundSpare = 1.02f;             // it reaches a little past the screen's sides
 
 }  // namespace game::layout

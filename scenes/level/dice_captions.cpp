@@ -3,19 +3,19 @@
 #include <string>
 
 #include "bonus/free_spin_bonus.h"
+#include "scenes/kit.h"
+#include "scenes/level/level_values.h"
 
 namespace game {
 
 namespace {
 // Inside the ring: "ROLL" left of the total (under the board's title), the
 // award in the ring's upper part, clear of the spaces.
+// Both show only while the board does.
 constexpr eng::Vec3 kRollOffset{-1.55f, 0, 0};
-constexpr float kRollSize = 0.55f;
+constexpr kit::TextStyle kRollText{0.55f, level::kCream, level::kBonusOutline, false};
 constexpr eng::Vec3 kAwardAt{0, 1.65f, -10.5f};
-constexpr float kAwardSize = 0.75f;
-constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
-constexpr eng::Color kGold{1.0f, 0.84f, 0.3f, 1};
-constexpr eng::Color kOutline{0.35f, 0.18f, 0.02f, 1};
+constexpr kit::TextStyle kAwardText{0.75f, level::kGold, level::kBonusOutline, false};
 }  // namespace
 
 void DiceCaptions::LateUpdate() {
@@ -46,19 +46,8 @@ void AddDiceCaptions(eng::Scene& s, eng::GameObject& diceGame, eng::TextMesh& to
     auto& dc = diceGame.Add<DiceCaptions>();
     dc.dice = diceGame.Get<FreeSpinBonus>();
     dc.total = &total;
-    auto text = [&](const std::string& name, eng::Vec3 at, float size, eng::Color c, eng::GameObject* parent) {
-        auto& o = s.Create(name, parent);
-        o.localPosition = at;
-        auto& t = o.Add<eng::TextMesh>();
-        t.size = size;
-        t.color = c;
-        t.outline = kOutline;
-        t.visible = false;
-        return &t;
-    };
-    dc.roll = text("DiceRollCaption", kRollOffset, kRollSize, kCream, &total.gameObject());
-    dc.roll->text = "ROLL";
-    dc.award = text("DiceAwardText", kAwardAt, kAwardSize, kGold, &diceGame);
+    dc.roll = &kit::Text(kit::Object(s, "DiceRollCaption", kRollOffset, &total.gameObject()), kRollText, "ROLL");
+    dc.award = &kit::Text(kit::Object(s, "DiceAwardText", kAwardAt, &diceGame), kAwardText);
 }
 
 void DiceCaptions::Wiring(eng::WiringCheck& w) const {

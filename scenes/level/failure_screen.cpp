@@ -3,16 +3,13 @@
 #include <string>
 
 #include "controls_values.h"
+#include "scenes/kit.h"
 #include "scoring/score_tracker.h"
 
 namespace game {
 
 namespace {
 using namespace controls;
-constexpr eng::Color kGold{1.f, 0.84f, 0.3f, 1};
-constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
-constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
-constexpr float kPopSeconds = 0.4f;
 }  // namespace
 
 void RetryLevelBtn::Awake() { SetShown(false); }
@@ -26,8 +23,8 @@ void RetryLevelBtn::SetShown(bool on) {
 void RetryLevelBtn::Show() {
     if (shown_) return;
     SetShown(true);
-    gameObject().localScale = {0.2f, 0.2f, 1};
-    eng::ScaleTo(gameObject(), eng::Vec3{1, 1, 1}, kPopSeconds)->SetEase(eng::Ease::OutBack);
+    gameObject().localScale = {kRetryPopFrom, kRetryPopFrom, 1};
+    eng::ScaleTo(gameObject(), eng::Vec3{1, 1, 1}, kRetryPopSeconds)->SetEase(eng::Ease::OutBack);
 }
 
 void RetryLevelBtn::OnPressed() {
@@ -62,25 +59,13 @@ void AddFailureScreen(eng::Scene& s, eng::GameObject& failedbanner, eng::GameObj
     fs.levelfailedbanner = &failedbanner;
     fs.tracker = &tracker;
 
-    auto text = [&](const std::string& name, eng::Vec3 at, float size, eng::Color colour) -> eng::TextMesh& {
-        auto& o = s.Create(name, &screen);
-        o.localPosition = at;
-        auto& t = o.Add<eng::TextMesh>();
-        t.size = size;
-        t.color = colour;
-        t.outline = kDark;
-        t.visible = false;
-        return t;
-    };
-    fs.caption = &text("FailureCaption", kFailCaptionAt, kFailCaptionSize, kCream);
-    fs.caption->text = "YOUR SCORE / TARGET";
-    fs.score = &text("FailureScore", kFailScoreAt, kFailScoreSize, kGold);
+    fs.caption =
+        &kit::Text(kit::Object(s, "FailureCaption", kFailCaptionAt, &screen), kFailCaption, "YOUR SCORE / TARGET");
+    fs.score = &kit::Text(kit::Object(s, "FailureScore", kFailScoreAt, &screen), kFailScore);
 
-    auto& retry = s.Create("RetryButton");
-    retry.localPosition = kRetryButtonAt;
-    retry.Add<eng::SpriteRenderer>().sprite = a.sprite("retry_button");
-    retry.Add<eng::BoxArea>().size = kRetryButtonArea;
-    retry.Add<eng::AudioSource>();
+    auto& retry = kit::Object(s, "RetryButton", kRetryButtonAt);
+    kit::TapTarget(retry, "retry_button", kRetryButtonArea);
+    kit::Sound(retry);
     auto& rb = retry.Add<RetryLevelBtn>();
     rb.btnsound = a.clip(kClickSound);
     fs.retry = &rb;

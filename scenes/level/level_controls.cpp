@@ -1,9 +1,11 @@
 #include "level_controls.h"
 
 #include <string>
+#include <utility>
 
 #include "controls_values.h"
 #include "progression/settings_panel.h"
+#include "scenes/kit.h"
 #include "scoring/score_tracker.h"
 
 namespace game {
@@ -12,44 +14,30 @@ namespace {
 
 using namespace controls;
 
-constexpr eng::Color kGold{1.f, 0.84f, 0.3f, 1};
-constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
-constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
+using level::kCream;
+using level::kDark;
+using level::kGold;
 
-eng::GameObject& UiObject(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                          eng::Vec2 pos, eng::Vec2 size, const std::string& sprite = {}) {
-    auto& o = s.Create(name, parent);
-    auto& r = o.Add<eng::UIRect>();
-    r.anchor = anchor;
-    r.position = pos;
-    r.size = size;
-    if (!sprite.empty()) o.Add<eng::UIImage>().sprite = s.engine().assets().sprite(sprite);
-    return o;
+constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+
+// A text of the menu or the paytable, one line high, at `pos` on its panel.
+eng::TextLabel& PanelText(eng::Scene& s, const std::string& name, eng::GameObject& panel, eng::Vec2 pos, float fontSize,
+                          eng::Color color, const std::string& text) {
+    return kit::UiLabel(s, name, {kCentre, pos, {kTextWidth, fontSize * kTextLineHeight}}, {fontSize, color, kDark},
+                        text, &panel);
 }
 
-eng::Button& UiButton(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pos,
-                      eng::Vec2 size, const std::string& sprite, std::function<void()> click, bool whilePaused) {
-    auto& b = UiObject(s, name, parent, anchor, pos, size, sprite).Add<eng::Button>();
-    b.onClick = std::move(click);
-    b.whilePaused = whilePaused;
-    return b;
-}
-
-eng::TextLabel& UiText(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 pos, float fontSize,
-                       eng::Color color, const std::string& text) {
-    auto& l = UiObject(s, name, parent, {0.5f, 0.5f}, pos, {900, fontSize * 1.3f}).Add<eng::TextLabel>();
-    l.fontSize = fontSize;
-    l.color = color;
-    l.outline = kDark;
-    l.text = text;
-    return l;
+// A button that takes presses while the game is paused, on a panel.
+void PanelButton(eng::Scene& s, const std::string& name, eng::GameObject& panel, const kit::UiPlace& place,
+                 const std::string& sprite, std::function<void()> click) {
+    kit::UiButton(s, name, place, sprite, std::move(click), &panel).whilePaused = true;
 }
 
 // A screen-wide veil and a root that the panel's parts hang from.
 eng::GameObject& Overlay(eng::Scene& s, const std::string& name) {
-    auto& root = UiObject(s, name, nullptr, {0.5f, 0.5f}, {0, 0}, kVeilSize);
-    auto& veil = UiObject(s, name + "Veil", &root, {0.5f, 0.5f}, {0, 0}, kVeilSize, "ui_veil");
-    veil.Get<eng::UIImage>()->color.a = kVeilAlpha;
+    auto& root = kit::UiObject(s, name, {kCentre, {}, kVeilSize});
+    kit::UiObject(s, name + "Veil", {kCentre, {}, kVeilSize}, "ui_veil", &root).Get<eng::UIImage>()->color.a =
+        kVeilAlpha;
     root.SetActive(false);
     return root;
 }
@@ -141,17 +129,15 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
 
     // The corner buttons hang from the HUD's top line, like the HUD.
     const float y = -kCornerButtonBelowHud;
-    UiButton(
-        s, "PauseButton", nullptr, {0, 0.96f}, {kCornerButtonInset, y}, kCornerButtonSize, "pause_button",
-        [ctl] { ctl->OpenMenu(); }, false);
-    UiButton(
-        s, "InfoButton", nullptr, {1, 0.96f}, {-kCornerButtonInset, y}, kCornerButtonSize, "info_button",
-        [ctl] { ctl->OpenPaytable(); }, false);
+    kit::UiButton(s, "PauseButton", {{0, level::kLabelAnchorY}, {kCornerButtonInset, y}, kCornerButtonSize},
+                  "pause_button", [ctl] { ctl->OpenMenu(); });
+    kit::UiButton(s, "InfoButton", {{1, level::kLabelAnchorY}, {-kCornerButtonInset, y}, kCornerButtonSize},
+                  "info_button", [ctl] { ctl->OpenPaytable(); });
 
     // The pause menu.
     auto& menu = Overlay(s, "PauseMenu");
-    auto& panel = UiObject(s, "PauseMenuPanel", &menu, {0.5f, 0.5f}, {0, 0}, kMenuPanelSize, "menu_panel");
-    UiText(s, "PauseMenuTitle", &panel, {0, kMenuTitleY}, kMenuTitleSize, kGold, "PAUSED");
+    auto& panel = kit::UiObject(s, "PauseMenuPanel", {kCentre, {}, kMenuPanelSize}, "menu_panel", &menu);
+    PanelText(s, "PauseMenuTitle", panel, {0, kMenuTitleY}, kMenuTitleSize, kGold, "PAUSED");
     struct Item {
         const char* name;
         const char* sprite;
@@ -165,25 +151,24 @@ void AddLevelControls(eng::Scene& s, const ScoreTracker& tracker) {
     };
     float by = kMenuFirstButtonY;
     for (const auto& it : items) {
-        UiButton(s, it.name, &panel, {0.5f, 0.5f}, {0, by}, kMenuButtonSize, it.sprite, it.click, true);
+        PanelButton(s, it.name, panel, {kCentre, {0, by}, kMenuButtonSize}, it.sprite, it.click);
         by += kMenuButtonStep;
     }
     c.menu = &menu;
 
     // The paytable: its art, the level's medal scores, a close button.
     auto& table = Overlay(s, "Paytable");
-    auto& tpanel = UiObject(s, "PaytablePanel", &table, {0.5f, 0.5f}, {0, 0}, kPaytableSize, "paytable_panel");
+    auto& tpanel = kit::UiObject(s, "PaytablePanel", {kCentre, {}, kPaytableSize}, "paytable_panel", &table);
     const float medals[3] = {tracker.targetscore, tracker.secondscore, tracker.thirdscore};
     const char* names[3] = {"PaytableBronze", "PaytableSilver", "PaytableGold"};
     for (int i = 0; i < 3; ++i)
-        UiText(s, names[i], &tpanel, {(i - 1) * kPaytableMedalSpacing, kPaytableMedalsY}, kPaytableMedalFontSize,
-               kCream, Whole(medals[i]))
+        PanelText(s, names[i], tpanel, {(i - 1) * kPaytableMedalSpacing, kPaytableMedalsY}, kPaytableMedalFontSize,
+                  kCream, Whole(medals[i]))
             .gameObject()
             .Get<eng::UIRect>()
-            ->size = {kPaytableMedalSpacing, kPaytableMedalFontSize * 1.3f};
-    UiButton(
-        s, "PaytableCloseButton", &tpanel, {0.5f, 0.5f}, kPaytableCloseAt, kPaytableCloseSize, "close_button",
-        [ctl] { ctl->Close(); }, true);
+            ->size = {kPaytableMedalSpacing, kPaytableMedalFontSize * kTextLineHeight};
+    PanelButton(s, "PaytableCloseButton", tpanel, {kCentre, kPaytableCloseAt, kPaytableCloseSize}, "close_button",
+                [ctl] { ctl->Close(); });
     c.paytable = &table;
 }
 

@@ -7,6 +7,7 @@
 #include "controls_values.h"
 #include "reels/spinner.h"
 #include "scenes/game.h"
+#include "scenes/kit.h"
 
 namespace game {
 
@@ -14,9 +15,6 @@ namespace {
 
 using namespace guide;
 
-constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
-constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
-constexpr eng::Color kHintTint{0.6f, 1.f, 1.f, 1};
 constexpr const char* kNoMatches = "No matches found return control";
 
 bool CanAct(const GridGen& g, const Spinner& sp) {
@@ -65,7 +63,7 @@ void LevelGuide::Show(const std::string& step, const char* words, bool atBonus) 
     SetVisible(line, true);
     if (text) text->text = words;
     if (auto* r = line ? line->Get<eng::UIRect>() : nullptr) {
-        r->anchor = atBonus ? eng::Vec2{0.5f, 0.96f} : lineAnchor;
+        r->anchor = atBonus ? level::kLabelAnchor : lineAnchor;
         r->position = atBonus ? kBonusLineAt : lineAt;
         r->size = atBonus ? kBonusLineSize : lineSize;
     }
@@ -81,7 +79,7 @@ void LevelGuide::PointAt(eng::Vec2 screen) {
     float phase = static_cast<float>(std::fmod(Time() - shownAt_, 2.0 * kHandBobSeconds) / kHandBobSeconds);
     float bob = kHandBob * (phase < 1 ? phase : 2 - phase);
     if (auto* r = hand->Get<eng::UIRect>()) {
-        r->anchor = {0, 0};
+        r->anchor = kHandAnchor;
         r->position = {screen.x / s - kHandTip.x + bob, screen.y / s - kHandTip.y - bob};
     }
 }
@@ -220,10 +218,8 @@ void AddLevelHelp(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels,
     auto& help = s.Create("LevelHelp");
 
     // The idle hint's frame.
-    auto& marker = s.Create("HintFrame");
-    auto& msr = marker.Add<eng::SpriteRenderer>();
-    msr.sprite = a.sprite("selector");
-    msr.color = kHintTint;
+    auto& marker = kit::Object(s, "HintFrame");
+    kit::Sprite(marker, "selector").color = kHintTint;
     marker.SetActive(false);
     auto& hint = help.Add<IdleHint>();
     hint.board = g;
@@ -231,37 +227,22 @@ void AddLevelHelp(eng::Scene& s, eng::GameObject& board, eng::GameObject& reels,
     hint.marker = &marker;
 
     // The no-win cue.
-    auto& shade = s.Create("NoWinShade");
-    shade.Add<eng::SpriteRenderer>().sprite = a.sprite("strip_shade");
+    auto& shade = kit::Object(s, "NoWinShade");
+    kit::Sprite(shade, "strip_shade");
     shade.SetActive(false);
     auto& fb = help.Add<TurnFeedback>();
     fb.board = g;
     fb.spinner = sp;
     fb.shade = &shade;
     fb.nowin = a.clip(kNoWinSound);
-    help.Add<eng::AudioSource>().volume = kNoWinVolume;
+    kit::Sound(help, {}, kNoWinVolume);
 
     // The guide: its line on a dark back, and the hand.
-    auto& line = s.Create("GuideLine");
-    auto& lr = line.Add<eng::UIRect>();
-    lr.anchor = {0.5f, 0};
-    lr.position = kLineAt;
-    lr.size = kLineSize;
-    auto& back = line.Add<eng::UIImage>();
-    back.sprite = a.sprite("ui_veil");
-    back.color.a = kLineBackAlpha;
-    auto& words = s.Create("GuideText", &line);
-    auto& wr = words.Add<eng::UIRect>();
-    wr.size = kLineSize;
-    auto& label = words.Add<eng::TextLabel>();
-    label.fontSize = kLineFontSize;
-    label.color = kCream;
-    label.outline = kDark;
-    auto& hand = s.Create("GuideHand");
-    auto& hr = hand.Add<eng::UIRect>();
-    hr.anchor = {0, 0};
-    hr.size = kHandSize;
-    hand.Add<eng::UIImage>().sprite = a.sprite("pointing_hand");
+    auto& line = kit::UiObject(s, "GuideLine", {kLineAnchor, kLineAt, kLineSize}, "ui_veil");
+    line.Get<eng::UIImage>()->color.a = kLineBackAlpha;
+    auto& label =
+        kit::UiLabel(s, "GuideText", {.size = kLineSize}, {kLineFontSize, level::kCream, level::kDark}, {}, &line);
+    auto& hand = kit::UiObject(s, "GuideHand", {.anchor = kHandAnchor, .size = kHandSize}, "pointing_hand");
     auto& guide = help.Add<LevelGuide>();
     guide.board = g;
     guide.spinner = sp;

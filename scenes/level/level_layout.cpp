@@ -7,6 +7,7 @@
 #include "controls_values.h"
 #include "level_help.h"
 #include "reels/spinner.h"
+#include "scenes/kit.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ void LevelLayout::Portrait() {
     if (auto* bg = scene().Find("Background")) bg->localScale = {1, 1, 1};
     if (guide) {
         if (guide->text) guide->text->fontSize = guide::kLineFontSize;
-        guide->lineAnchor = {0.5f, 0};
+        guide->lineAnchor = guide::kLineAnchor;
         guide->lineAt = guide::kLineAt;
         guide->lineSize = guide::kLineSize;
     }
@@ -114,28 +115,28 @@ void LevelLayout::Landscape() {
         auto* cap = Find(h + "Caption");
         if (!panel || !cap) continue;
         const float y = kHudRows[i];
-        place(h + "Panel", {0, 0.5f}, {leftMid, y}, kScale);
-        place(h + "Text", {0, 0.5f}, {leftMid, y}, kScale);
+        place(h + "Panel", kColumnAnchor, {leftMid, y}, kScale);
+        place(h + "Text", kColumnAnchor, {leftMid, y}, kScale);
         const float capRaise = (cap->rect.position.y - panel->rect.position.y) * kScale;
-        place(h + "Caption", {0, 0.5f}, {leftMid, y + capRaise}, kScale);
-        if (h == "BET") place("FreeSpinsText", {0, 0.5f}, {leftMid, y}, kScale);
+        place(h + "Caption", kColumnAnchor, {leftMid, y + capRaise}, kScale);
+        if (h == "BET") place("FreeSpinsText", kColumnAnchor, {leftMid, y}, kScale);
     }
-    place("SpinButton", {0, 0.5f}, {rightMid, kSpinY}, kScale);
+    place("SpinButton", kColumnAnchor, {rightMid, kSpinY}, kScale);
     // The corner buttons go up into the corners, above the HUD's column.
     const float corner = controls::kCornerButtonInset * kScale;
-    place("PauseButton", {0, 1}, {corner, -corner}, kScale);
-    place("InfoButton", {1, 1}, {-corner, -corner}, kScale);
+    place("PauseButton", kTopLeft, {corner, -corner}, kScale);
+    place("InfoButton", kTopRight, {-corner, -corner}, kScale);
     // The background (24 units square) still covers a wide screen.
     if (auto* bg = scene().Find("Background")) {
         const float view = 2 * kViewHalfHeight * e.width() / std::max(1, e.height());
-        const float k = std::max(1.f, view / kBackgroundSize * 1.02f);
+        const float k = std::max(1.f, view / kBackgroundSize * kBackgroundSpare);
         bg->localScale = {k, k, 1};
     }
     if (guide) {
         if (guide->text) guide->text->fontSize = guide::kLineFontSize * kScale;
-        guide->lineAnchor = {0, 0.5f};
+        guide->lineAnchor = kColumnAnchor;
         guide->lineAt = {rightMid, kLineY};
-        guide->lineSize = {std::min(guide::kLineSize.x * kScale, std::max(rightWidth, 200.f)),
+        guide->lineSize = {std::min(guide::kLineSize.x * kScale, std::max(rightWidth, kLineMinWidth)),
                            guide::kLineSize.y * kScale};
     }
 }
@@ -167,18 +168,11 @@ void AddLevelLayout(eng::Scene& s) {
     fp.caption = betCaption ? betCaption->Get<eng::TextLabel>() : nullptr;
     if (betText) {
         // The count stands where the bet's value does, at the credits' size.
-        auto& o = s.Create("FreeSpinsText");
-        auto& r = o.Add<eng::UIRect>();
         auto* br = betText->Get<eng::UIRect>();
-        r.anchor = br->anchor;
-        r.position = br->position;
-        r.size = br->size;
-        auto& l = o.Add<eng::TextLabel>();
         auto* credits = s.Find("CREDITSText");
         auto* cl = credits ? credits->Get<eng::TextLabel>() : nullptr;
-        l.fontSize = cl ? cl->fontSize : fp.bet->fontSize;
-        l.color = fp.bet->color;
-        l.outline = fp.bet->outline;
+        auto& l = kit::UiLabel(s, "FreeSpinsText", {br->anchor, br->position, br->size},
+                               {cl ? cl->fontSize : fp.bet->fontSize, fp.bet->color, fp.bet->outline});
         l.visible = false;
         fp.count = &l;
     }

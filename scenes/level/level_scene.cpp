@@ -11,6 +11,7 @@
 #include "effects/burst_destroyer.h"
 #include "level_values.h"
 #include "reels/spinner.h"
+#include "scenes/kit.h"
 #include "scenes/level/bonus_objects.h"
 #include "scenes/level/failure_screen.h"
 #include "scenes/level/level_controls.h"
@@ -31,46 +32,10 @@ namespace {
 
 using namespace level;
 
-constexpr eng::Color kGold{1.f, 0.84f, 0.3f, 1};
-constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
-constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
-
 const char* const kTileSprites[12] = {"tile_seven_spin", "tile_seven_treasure", "tile_seven_dice",
                                       "tile_bar_spin",   "tile_bar_treasure",   "tile_bar_dice",
                                       "tile_bell_spin",  "tile_bell_treasure",  "tile_bell_dice",
                                       "tile_gem_spin",   "tile_gem_treasure",   "tile_gem_dice"};
-
-eng::GameObject& Make(eng::Scene& s, const std::string& name, eng::Vec3 pos, eng::GameObject* parent = nullptr) {
-    auto& o = s.Create(name, parent);
-    o.localPosition = pos;
-    return o;
-}
-
-eng::SpriteRenderer& Sprite(eng::GameObject& o, const std::string& sprite) {
-    auto& sr = o.Add<eng::SpriteRenderer>();
-    sr.sprite = o.scene().engine().assets().sprite(sprite);
-    return sr;
-}
-
-eng::AudioSource& Source(eng::GameObject& o, const std::string& clip = {}, float volume = 1) {
-    auto& a = o.Add<eng::AudioSource>();
-    if (!clip.empty()) a.clip = o.scene().engine().assets().clip(clip);
-    a.volume = volume;
-    return a;
-}
-
-eng::TextLabel& Label(eng::Scene& s, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                      float fontSize, eng::Color color, eng::GameObject* parent = nullptr) {
-    auto& o = s.Create(name, parent);
-    auto& r = o.Add<eng::UIRect>();
-    r.anchor = anchor;
-    r.position = pos;
-    r.size = size;
-    auto& l = o.Add<eng::TextLabel>();
-    l.fontSize = fontSize;
-    l.color = color;
-    return l;
-}
 
 std::string Number(float v) {
     std::ostringstream t;
@@ -80,29 +45,25 @@ std::string Number(float v) {
 }
 
 eng::GameObject& BurstTemplate(eng::Scene& s, const std::string& name, const std::string& frames) {
-    auto& a = s.engine().assets();
-    auto& t = s.CreateTemplate(name);
-    auto& sr = t.Add<eng::SpriteRenderer>();
-    sr.sprite = a.sprite(frames + "_0");
-    auto* clip = a.animation(name, frames, 6, kBurstSeconds, false);
-    t.Add<eng::Animator>().idle = clip;
+    auto& t = kit::Template(s, name);
+    auto* clip = kit::Frames(t, name, frames, kBurstFrames, kBurstSeconds);
     auto& sparks = t.Add<eng::ParticleSystem>();
-    sparks.sprite = a.sprite("spark");
+    sparks.sprite = s.engine().assets().sprite("spark");
     sparks.startLifetime = kBurstSeconds;
-    sparks.count = 10;
-    sparks.startSpeed = 2.5f;
+    sparks.count = kBurstSparks;
+    sparks.startSpeed = kBurstSparkSpeed;
     sparks.color = kGold;
     t.Add<BurstDestroyer>().anim = clip;
     return t;
 }
 
 eng::GameObject& PraiseTemplate(eng::Scene& s, const std::string& name, const std::string& sprite) {
-    auto& t = s.CreateTemplate(name);
+    auto& t = kit::Template(s, name);
     t.localScale = {kPraiseRootScale, kPraiseRootScale, 1};
     t.Add<WinTextScaler>();
-    auto& art = s.Create(name + "_art", &t);
+    auto& art = kit::Object(s, name + "_art", {}, &t);
     art.localScale = {kPraiseArtScale, kPraiseArtScale, 1};
-    Sprite(art, sprite);
+    kit::Sprite(art, sprite);
     art.Add<PraiseFade>().fadefrom = kPraiseFadeFrom;
     return t;
 }
@@ -112,47 +73,46 @@ eng::GameObject& PraiseTemplate(eng::Scene& s, const std::string& name, const st
 void BuildLevel(eng::Scene& s, const LevelData& L) {
     auto& a = s.engine().assets();
 
-    auto& cam = Make(s, "Main Camera", kCameraPosition);
-    auto& camera = cam.Add<eng::Camera>();
-    camera.orthographicSize = orthographicSize;
-    camera.fitWidth = std::max(fitWidth, static_cast<float>(L.sizex) + fitMargin);
+    auto& camera = kit::MainCamera(s, {kCameraPosition, orthographicSize,
+                                       std::max(fitWidth, static_cast<float>(L.sizex) + fitMargin)});
     camera.background = kDark;
+    auto& cam = camera.gameObject();
 
-    Sprite(Make(s, "Background", {0, 0, kBackgroundDepth}), L.background).color = L.backgroundtint;
+    kit::Sprite(kit::Object(s, "Background", {0, 0, kBackgroundDepth}), L.background).color = L.backgroundtint;
 
     // The board.
-    auto& board = Make(s, "Board", kBoardStart);
+    auto& board = kit::Object(s, "Board", kBoardStart);
     auto& g = board.Add<GridGen>();
     g.levelnumber = L.number;
     g.sizex = L.sizex;
     g.sizey = L.sizey;
     g.kindweights = L.KindWeights();
     for (auto* name : kTileSprites) g.slots.push_back(a.sprite(name));
-    auto& music = Source(board, L.music, kMusicVolume);
+    auto& music = kit::Sound(board, L.music, kMusicVolume);
     music.loop = true;
     // From the board's start, just after it has removed the map's music.
     music.playOnStart = true;
-    auto& frame = Make(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board);
+    auto& frame = kit::Object(s, "BoardFrame", {0, 0, kBoardFrameDepth}, &board);
     frame.localScale = {L.sizex / kFrameArtCells, L.sizey / kFrameArtCells, 1};
-    Sprite(frame, "board_frame");
+    kit::Sprite(frame, "board_frame");
     g.tilematerial.clipTo = &board;
     g.tilematerial.clipSize = {static_cast<float>(L.sizex), static_cast<float>(L.sizey)};
     const float bottomRow = -g.HalfHeight();
 
     // Sounds of the board.
-    auto& sounds = Make(s, "LevelSounds", {0, 0, 0});
-    g.matchburst = &Source(sounds);
+    auto& sounds = kit::Object(s, "LevelSounds");
+    g.matchburst = &kit::Sound(sounds);
     g.matchburstclip1 = a.clip("match_burst_1");
     g.matchburstclip2 = a.clip("match_burst_2");
     g.matchburstclip3 = a.clip("match_burst_3");
     g.matchburstclip4 = a.clip("match_burst_4");
     g.matchburstclip5 = a.clip("match_burst_5");
-    g.itemdrop = &Source(sounds);
-    g.largedrop = &Source(sounds);
+    g.itemdrop = &kit::Sound(sounds);
+    g.largedrop = &kit::Sound(sounds);
     g.dropdownsound = a.clip("drop_small");
     g.largerdrop = a.clip("drop_large");
     g.compdropsound = a.clip("drop_compress");
-    g.voiceover = &Source(sounds, {}, kVoiceVolume);
+    g.voiceover = &kit::Sound(sounds, {}, kVoiceVolume);
     g.fantastic = a.clip("voice_fantastic");
     g.amazing = a.clip("voice_amazing");
     g.excellent = a.clip("voice_excellent");
@@ -163,27 +123,27 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     g.spinagain = a.clip("voice_spin_again");
     g.chooseagain = a.clip("voice_choose_again");
     g.rollagain = a.clip("voice_roll_again");
-    g.successaudio = &Source(sounds);
+    g.successaudio = &kit::Sound(sounds);
     g.successcoinstamp = a.clip("medal_stamp");
-    g.successmusic = &Source(sounds, "music_success", kMusicVolume);
+    g.successmusic = &kit::Sound(sounds, "music_success", kMusicVolume);
     g.successmusic->loop = true;
 
     // The reel set.
-    auto& reels = Make(s, "Reels", {0, bottomRow, 0});
+    auto& reels = kit::Object(s, "Reels", {0, bottomRow, 0});
     auto& sp = reels.Add<Spinner>();
     for (auto* name : kTileSprites) sp.slotassigner.push_back(a.sprite(name));
     sp.speed = speed;
     sp.kindweights = g.kindweights;
-    sp.reel1 = &Make(s, "reel1", {-1, 0, 0}, &reels);
-    sp.reel2 = &Make(s, "reel2", {-1, 0, 0}, &reels);
-    sp.reel3 = &Make(s, "reel3", {-1, 0, 0}, &reels);
+    sp.reel1 = &kit::Object(s, "reel1", kReelAt, &reels);
+    sp.reel2 = &kit::Object(s, "reel2", kReelAt, &reels);
+    sp.reel3 = &kit::Object(s, "reel3", kReelAt, &reels);
     sp.gridgenerator = &board;
     sp.maskermaterial.clipTo = &reels;
     sp.maskermaterial.clipSize = kReelWindow;
     sp.masker = &sp.maskermaterial;
-    auto& reelSounds = Make(s, "ReelSounds", {0, 0, 0});
-    sp.spinsound = &Source(reelSounds);
-    sp.slotset = &Source(reelSounds);
+    auto& reelSounds = kit::Object(s, "ReelSounds");
+    sp.spinsound = &kit::Sound(reelSounds);
+    sp.slotset = &kit::Sound(reelSounds);
     sp.spinningsound1 = a.clip("spin_1");
     sp.spinningsound2 = a.clip("spin_2");
     sp.spinningsound3 = a.clip("spin_3");
@@ -191,8 +151,8 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     g.reels = &reels;
 
     // The coin collector with the score tracker.
-    auto& collector = Make(s, "CoinCollector", {0, bottomRow - kCollectorBelowBoard, 0});
-    Sprite(Make(s, "CoinCollectorArt", kCollectorArtOffset, &collector), "coin_collector");
+    auto& collector = kit::Object(s, "CoinCollector", {0, bottomRow - kCollectorBelowBoard, 0});
+    kit::Sprite(kit::Object(s, "CoinCollectorArt", kCollectorArtOffset, &collector), "coin_collector");
     collector.Add<eng::BoxArea>().size = {static_cast<float>(L.sizex) + fitMargin, kCollectorAreaHeight};
     auto& st = collector.Add<ScoreTracker>();
     // The marks stand where the scores fall along the bar.
@@ -211,7 +171,7 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     st.hundpercxpos = hundpercxpos;
     st.secondachievementpos = secondachievementpos;
     st.thirdachievementpos = thirdachievementpos;
-    st.coindroppersound = &Source(collector);
+    st.coindroppersound = &kit::Sound(collector);
     st.coindropsound3 = a.clip("coin_small");
     st.coindropsound4 = a.clip("coin_mid");
     st.coindropsound5 = a.clip("coin_large");
@@ -221,18 +181,18 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     sp.coindestroyscore = &collector;
 
     // The progress bar and its marks.
-    Sprite(Make(s, "ProgressBarBack", {0, kBarY, kBarBackDepth}), "progress_bar_back");
-    auto& fill = Make(s, "ProgressBar", {startxpos, kBarY, kBarDepth});
+    kit::Sprite(kit::Object(s, "ProgressBarBack", {0, kBarY, kBarBackDepth}), "progress_bar_back");
+    auto& fill = kit::Object(s, "ProgressBar", {startxpos, kBarY, kBarDepth});
     fill.localScale = {0, 1, 1};
-    Sprite(fill, "progress_bar_fill");
+    kit::Sprite(fill, "progress_bar_fill");
     st.progbar = &fill;
     // The marks show grey until their score is reached.
     const char* markNames[3] = {"TargetMark", "SecondMark", "ThirdMark"};
     const char* markSprites[3] = {"progress_mark_target", "progress_mark_second", "progress_mark_third"};
     const float markAt[3] = {hundpercxpos, secondachievementpos, thirdachievementpos};
     for (int i = 0; i < 3; ++i) {
-        auto& mark = Make(s, markNames[i], {markAt[i], kBarY + kMarkRaise, kMarkDepth});
-        Sprite(mark, markSprites[i]);
+        auto& mark = kit::Object(s, markNames[i], {markAt[i], kBarY + kMarkRaise, kMarkDepth});
+        kit::Sprite(mark, markSprites[i]);
         auto& pm = mark.Add<ProgressMark>();
         pm.tracker = &collector;
         pm.threshold = i + 1;
@@ -249,22 +209,16 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     const float valueSizes[4] = {kLabelFontSize, kLabelFontSize, kBetFontSize, kTargetFontSize};
     eng::TextLabel* values[4];
     for (int i = 0; i < 4; ++i) {
-        float x = (i - 1.5f) * kLabelSpacing;
-        std::string name = names[i];
-        auto& panel = s.Create(name + "Panel");
-        auto& r = panel.Add<eng::UIRect>();
-        r.anchor = {0.5f, kLabelAnchorY};
-        r.position = {x, kLabelPanelY};
-        r.size = kLabelPanelSize;
-        panel.Add<eng::UIImage>().sprite = a.sprite("label_panel");
-        auto& caption = Label(s, name + "Caption", {0.5f, kLabelAnchorY},
-                              {x, kLabelPanelY + kLabelPanelSize.y * 0.5f + kCaptionRaise},
-                              {kLabelPanelSize.x, kCaptionHeight}, kCaptionFontSize, kGold);
-        caption.text = captions[i];
-        caption.outline = kDark;
-        values[i] =
-            &Label(s, name + "Text", {0.5f, kLabelAnchorY}, {x, kLabelPanelY}, kLabelPanelSize, valueSizes[i], kCream);
-        values[i]->text = firstValues[i];
+        const float x = (i - 1.5f) * kLabelSpacing;
+        const std::string name = names[i];
+        kit::UiObject(s, name + "Panel", {kLabelAnchor, {x, kLabelPanelY}, kLabelPanelSize}, "label_panel");
+        kit::UiLabel(s, name + "Caption",
+                     {kLabelAnchor,
+                      {x, kLabelPanelY + kLabelPanelSize.y * 0.5f + kCaptionRaise},
+                      {kLabelPanelSize.x, kCaptionHeight}},
+                     kCaption, captions[i]);
+        values[i] = &kit::UiLabel(s, name + "Text", {kLabelAnchor, {x, kLabelPanelY}, kLabelPanelSize},
+                                  {valueSizes[i], kCream}, firstValues[i]);
     }
     values[2]->gameObject().localScale = {kBetScale, kBetScale, 1};
     st.dascore = values[0];
@@ -273,11 +227,7 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     st.targettext = values[3];
 
     // The spin button.
-    auto& button = s.Create("SpinButton");
-    auto& br = button.Add<eng::UIRect>();
-    br.anchor = {0.5f, 0};
-    br.position = kSpinButtonPosition;
-    br.size = kSpinButtonSize;
+    auto& button = kit::UiObject(s, "SpinButton", kSpinButton);
     auto& btn = button.Add<eng::Button>();
     auto& bimg = button.Add<eng::ButtonImage>();
     g.activespinimage = a.sprite("spin_button_active");
@@ -293,21 +243,16 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     sp.inactivespinimage = g.inactivespinimage;
 
     // Templates of a cleared tile: coin, score number, bursts.
-    auto& coin = s.CreateTemplate("coin");
+    auto& coin = kit::Template(s, "coin");
     coin.tag = "Coin";
-    Sprite(coin, "coin");
+    kit::Sprite(coin, "coin");
     coin.Add<CoinDropDestroyer>();
-    auto& coinArea = s.Create("coin_area", &coin);
-    coinArea.localPosition = {0, 0, kCoinAreaDepth};
-    coinArea.Add<eng::CircleArea>().radius = kCoinAreaRadius;
+    kit::Object(s, "coin_area", {0, 0, kCoinAreaDepth}, &coin).Add<eng::CircleArea>().radius = kCoinAreaRadius;
     g.coindrop = &coin;
 
-    auto& pop = s.CreateTemplate("scorepop");
-    auto& tm = pop.Add<eng::TextMesh>();
-    tm.size = kScoreTextSize;
-    tm.color = kGold;
-    tm.outline = kDark;
-    pop.Add<ScoreTextPop>().thetextpop = &tm;
+    auto& pop = kit::Template(s, "scorepop");
+    auto& popText = kit::Text(pop, kScoreText);
+    pop.Add<ScoreTextPop>().thetextpop = &popText;
     g.scorepoper = &pop;
 
     g.blast1 = &BurstTemplate(s, "burst_a", "burst_a");
@@ -315,49 +260,41 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
     g.blast3 = &BurstTemplate(s, "burst_c", "burst_c");
 
     // Praise.
-    g.wintextplacer = &Make(s, "WinTextPlacer", wintextplacer);
+    g.wintextplacer = &kit::Object(s, "WinTextPlacer", wintextplacer);
     g.fantastictext = &PraiseTemplate(s, "fantastictext", "praise_fantastic");
     g.amazingtext = &PraiseTemplate(s, "amazingtext", "praise_amazing");
     g.excellenttext = &PraiseTemplate(s, "excellenttext", "praise_excellent");
     g.marveloustext = &PraiseTemplate(s, "marveloustext", "praise_marvelous");
 
     // The objective panel.
-    auto& objective = Make(s, "ObjectivePanel", {0, 15, 0});
-    Sprite(objective, "objective_panel");
-    auto& otext = Make(s, "ObjectiveText", kObjectiveTextOffset, &objective).Add<eng::TextMesh>();
-    otext.text = "Score " + Number(L.targetscore) + " to pass\n" + std::to_string(L.startingcredits) + " credits, " +
-                 std::to_string(L.startingbet) + " a spin";
-    otext.size = kObjectiveTextSize;
-    otext.color = kCream;
-    auto& title = Make(s, "ObjectiveTitle", kObjectiveTitleOffset, &objective).Add<eng::TextMesh>();
-    title.text = "Level " + std::to_string(L.number);
-    title.size = kObjectiveTitleSize;
-    title.color = kGold;
-    title.outline = kDark;
+    auto& objective = kit::Object(s, "ObjectivePanel", kObjectivePark);
+    kit::Sprite(objective, "objective_panel");
+    kit::Text(kit::Object(s, "ObjectiveText", kObjectiveTextOffset, &objective), kObjectiveText,
+              "Score " + Number(L.targetscore) + " to pass\n" + std::to_string(L.startingcredits) + " credits, " +
+                  std::to_string(L.startingbet) + " a spin");
+    kit::Text(kit::Object(s, "ObjectiveTitle", kObjectiveTitleOffset, &objective), kObjectiveTitle,
+              "Level " + std::to_string(L.number));
     g.objectivebox = &objective;
 
     // Banners and the success screen.
-    auto& complete = Make(s, "LevelCompleteBanner", {0, 15, -6.56f});
-    Sprite(complete, "banner_level_complete");
-    auto& failed = Make(s, "LevelFailedBanner", {0, -15, -6.56f});
-    Sprite(failed, "banner_level_failed");
-    auto& veil = Make(s, "LevelEndVeil", kEndVeilAt);
-    auto& veilSprite = Sprite(veil, "dice_backdrop");
+    auto& complete = kit::Object(s, "LevelCompleteBanner", kCompleteBannerPark);
+    kit::Sprite(complete, "banner_level_complete");
+    auto& failed = kit::Object(s, "LevelFailedBanner", kFailedBannerPark);
+    kit::Sprite(failed, "banner_level_failed");
+    auto& veil = kit::Object(s, "LevelEndVeil", kEndVeilAt);
+    auto& veilSprite = kit::Sprite(veil, "dice_backdrop");
     veilSprite.size = kEndVeilSize;
     veilSprite.color.a = kEndVeilAlpha;
     veilSprite.visible = false;
     g.endveil = &veil;
-    auto& success = Make(s, "SuccessScreen", successscreenpark);
-    Sprite(success, "success_screen");
-    auto& score = Make(s, "SuccessScore", kSuccessScoreOffset, &success).Add<eng::TextMesh>();
-    score.size = kSuccessScoreSize;
-    score.color = kGold;
-    score.outline = kDark;
+    auto& success = kit::Object(s, "SuccessScreen", successscreenpark);
+    kit::Sprite(success, "success_screen");
+    kit::Text(kit::Object(s, "SuccessScore", kSuccessScoreOffset, &success), kSuccessScore);
     const char* medals[3] = {"medal_bronze", "medal_silver", "medal_gold"};
     eng::GameObject* medal[3];
     for (int i = 0; i < 3; ++i) {
-        medal[i] = &Make(s, medals[i], {(i - 1) * kMedalSpacing, kMedalY, kMedalDepth}, &success);
-        auto& m = Sprite(*medal[i], medals[i]);
+        medal[i] = &kit::Object(s, medals[i], {(i - 1) * kMedalSpacing, kMedalY, kMedalDepth}, &success);
+        auto& m = kit::Sprite(*medal[i], medals[i]);
         m.size = kMedalSize;
         m.visible = false;
     }
@@ -388,7 +325,7 @@ void BuildLevel(eng::Scene& s, const LevelData& L) {
 
 void RegisterTemplates(eng::Engine& e) {
     e.RegisterTemplate("selector", [&e](eng::GameObject& t) {
-        t.Add<eng::SpriteRenderer>().sprite = e.assets().sprite("selector");
+        kit::Sprite(t, "selector");
         auto& lights = t.Add<SelectorLights>();
         lights.lightsA = e.assets().sprite("selector_lights_a");
         lights.lightsB = e.assets().sprite("selector_lights_b");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "scenes/kit.h"
 
 namespace game::level {
 
@@ -11,6 +12,14 @@ namespace game::level {
 // board's size, the tiles' weights, the bonus games' values, music and
 // background) comes from its file under levels/ (progression/level_data.h);
 // what stays here is the same for every level.
+
+// The level's colours: gold captions and numbers, cream values, a dark
+// outline round them and the dark behind the background.
+inline constexpr eng::Color kGold{1.f, 0.84f, 0.3f, 1};
+inline constexpr eng::Color kCream{1.f, 0.96f, 0.85f, 1};
+inline constexpr eng::Color kDark{0.1f, 0.05f, 0.12f, 1};
+// The bonus games' gold texts have a dark amber outline.
+inline constexpr eng::Color kBonusOutline{0.35f, 0.18f, 0.02f, 1};
 
 // Camera: a portrait phone sees about 9 x 16 units; at least fitWidth fills
 // the width (the 8 x 8 board and the coin tray), a wider board and a margin
@@ -56,6 +65,7 @@ inline constexpr float kBarLength = 6.2f;  // start to third mark
 // Spinner: 44 units of the third strip in about two seconds.
 inline constexpr int speed = 22;
 inline constexpr eng::Vec2 kReelWindow{3, 1};  // the "Masker" clip around the reel set
+inline constexpr eng::Vec3 kReelAt{-1, 0, 0};  // each of the three reels, on the reel set
 
 // The coin collector: wide enough for every coin (they land within
 // |x| <= 2.5 and sink 10 units from y = 0), under the board's bottom edge.
@@ -76,6 +86,9 @@ inline constexpr float kPraiseRootScale = 0.004f;
 inline constexpr float kPraiseArtScale = 150;
 inline constexpr float kPraiseFadeFrom = 0.0075f;
 
+// A cleared tile's score number.
+inline constexpr kit::TextStyle kScoreText{0.45f, kGold, kDark};
+
 // Texts and the success screen (8 x 10.5): the score in the upper middle,
 // the three medals in their slots below it (slots 2.08 across at
 // (-2.3, -0.35), (0, -0.35), (2.3, -0.35)). A medal pops from scale 1.25 to
@@ -85,19 +98,23 @@ inline constexpr eng::Vec3 kObjectiveTitleOffset{0, 0.67f, -0.1f};  // "LEVEL 1"
 inline constexpr eng::Vec3 kSuccessScoreOffset{0, 2.2f, -0.1f};
 inline constexpr float kMedalSpacing = 2.3f, kMedalY = -0.35f, kMedalDepth = -0.1f;
 inline constexpr eng::Vec2 kMedalSize{3.0f, 3.0f};
-inline constexpr float kScoreTextSize = 0.45f;
-inline constexpr float kObjectiveTextSize = 0.6f;  // two lines across the panel's 6.2 x 2.65 text area
-inline constexpr float kObjectiveTitleSize = 0.75f;
-inline constexpr float kSuccessScoreSize = 0.9f;
+inline constexpr kit::TextStyle kObjectiveText{0.6f, kCream};  // two lines across the panel's 6.2 x 2.65 text area
+inline constexpr kit::TextStyle kObjectiveTitle{0.75f, kGold, kDark};
+inline constexpr kit::TextStyle kSuccessScore{0.9f, kGold, kDark};
 
 // Where the objective panel, the banners and the success screen (8 x 10.5)
 // wait before they move in and after they have gone: outside every view
 // above, with a unit to spare. The panel and the banners wait above and
 // below; the success screen, to the right.
 inline constexpr float kParkMargin = 1;
+inline constexpr float kParkY = 15;
+inline constexpr float kBannerDepth = -6.56f;
+inline constexpr eng::Vec3 kObjectivePark{0, kParkY, 0};
+inline constexpr eng::Vec3 kCompleteBannerPark{0, kParkY, kBannerDepth};
+inline constexpr eng::Vec3 kFailedBannerPark{0, -kParkY, kBannerDepth};
 inline constexpr eng::Vec3 successscreenpark{kViewHalfWidthMax + 8 * 0.5f + kParkMargin, 0, -7};
-static_assert(15 - 3.6f * 0.5f > kViewHalfHeightMax + kParkMargin, "the objective panel waits out of view");
-static_assert(15 - 2.4f * 0.5f > kViewHalfHeightMax + kParkMargin, "the banners wait out of view");
+static_assert(kParkY - 3.6f * 0.5f > kViewHalfHeightMax + kParkMargin, "the objective panel waits out of view");
+static_assert(kParkY - 2.4f * 0.5f > kViewHalfHeightMax + kParkMargin, "the banners wait out of view");
 
 // The veil over the board once the level has ended: behind the banners
 // (-6.56), the map button (-6.7) and the success screen (-7), in front of
@@ -109,9 +126,10 @@ inline constexpr float kEndVeilAlpha = 0.85f;
 // UI (reference pixels). The HUD hangs from 96 % of the screen height: a 4 %
 // top margin keeps the captions clear of a status bar or a camera notch.
 inline constexpr float kLabelAnchorY = 0.96f;
+inline constexpr eng::Vec2 kLabelAnchor{0.5f, kLabelAnchorY};
 inline constexpr eng::Vec2 kLabelPanelSize{250, 92};  // the art's 300 x 110 aspect
 inline constexpr float kLabelSpacing = 262;
-inline constexpr float kCaptionFontSize = 40;                    // 2.9 mm on a 390 x 844 phone
+inline constexpr kit::LabelStyle kCaption{40, kGold, kDark};     // 2.9 mm on a 390 x 844 phone
 inline constexpr float kCaptionRaise = 22, kCaptionHeight = 40;  // captions above their panels
 inline constexpr float kLabelPanelY = -(kLabelPanelSize.y * 0.5f + kCaptionRaise + kCaptionHeight * 0.5f);
 // The values show at one size: score and credits as they are; the bet label
@@ -123,14 +141,16 @@ inline constexpr float kTargetFontSize = 40;
 inline constexpr float kBetScale = 0.7f;  // what the score tracker shows the bet at
 // From the bottom centre, to the right: the dice board's roll button sits
 // below its board at the bottom centre and must stay reachable.
-inline constexpr eng::Vec2 kSpinButtonPosition{300, 150};
-inline constexpr eng::Vec2 kSpinButtonSize{280, 280};
+inline constexpr kit::UiPlace kSpinButton{{0.5f, 0}, {300, 150}, {280, 280}};
 
 // Sounds.
 inline constexpr float kMusicVolume = 0.5f;
 inline constexpr float kVoiceVolume = 1;
 
-// Burst animation length (6 frames).
+// A cleared tile's burst: its 6 frames, and sparks flying off in the same time.
+inline constexpr int kBurstFrames = 6;
 inline constexpr float kBurstSeconds = 0.45f;
+inline constexpr int kBurstSparks = 10;
+inline constexpr float kBurstSparkSpeed = 2.5f;
 
 }  // namespace game::level

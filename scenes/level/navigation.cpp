@@ -2,6 +2,7 @@
 
 #include "controls_values.h"
 #include "progression/navigation_buttons.h"
+#include "scenes/kit.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ namespace nav {
 // The next button sits on the success screen's plinth (the screen is 8 x 10.5).
 constexpr eng::Vec3 nextButtonOffset{0, -3.95f, -0.05f};
 constexpr eng::Vec2 nextButtonArea{3, 1.1f};
-constexpr const char* btnsound = "button_click";
+constexpr const char* btnsound = controls::kClickSound;
 // The way back after a failure: below the failure banner's resting place,
 // in front of the locked board, beside the retry button.
 constexpr eng::Vec3 mapButtonPosition = controls::kMapButtonAt;
@@ -25,18 +26,14 @@ constexpr float popscale = 1;
 void AddLevelNavigation(eng::Scene& s, eng::GameObject& successscreen, eng::GameObject& failedbanner) {
     auto& a = s.engine().assets();
 
-    auto& next = s.Create("NextButton", &successscreen);
-    next.localPosition = nav::nextButtonOffset;
-    next.Add<eng::SpriteRenderer>().sprite = a.sprite("next_button");
-    next.Add<eng::BoxArea>().size = nav::nextButtonArea;
-    next.Add<eng::AudioSource>();
+    auto& next = kit::Object(s, "NextButton", nav::nextButtonOffset, &successscreen);
+    kit::TapTarget(next, "next_button", nav::nextButtonArea);
+    kit::Sound(next);
     next.Add<SuccessNextBtn>().btnsound = a.clip(nav::btnsound);
 
-    auto& back = s.Create("MapButton");
-    back.localPosition = nav::mapButtonPosition;
-    back.Add<eng::SpriteRenderer>().sprite = a.sprite("map_button");
-    back.Add<eng::BoxArea>().size = nav::mapButtonArea;
-    back.Add<eng::AudioSource>();
+    auto& back = kit::Object(s, "MapButton", nav::mapButtonPosition);
+    kit::TapTarget(back, "map_button", nav::mapButtonArea);
+    kit::Sound(back);
     auto& btn = back.Add<BackToMapBtn>();
     btn.levelfailedbanner = &failedbanner;
     btn.btnsound = a.clip(nav::btnsound);

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "controls_values.h"
+#include "scenes/kit.h"
 
 namespace game {
 
 using namespace guide;
 
 void SelectorLights::Start() {
-    auto& o = scene().Create("selector_lights", &gameObject());
-    o.localPosition = {0, 0, kLightsDepth};
+    auto& o = kit::Object(scene(), "selector_lights", {0, 0, kLightsDepth}, &gameObject());
     o.Add<eng::SpriteRenderer>().sprite = lightsA;
     lights_ = &o;
     Update();
