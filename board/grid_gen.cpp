@@ -64,10 +64,8 @@ void GridGen::Start() {
     Log("Start matching initial board");
     StartRoutine(MatchCheck());
 
-    if (objectivebox) objectivebox->SetPosition({0, 15, 0});
+    // The objective panel and the banners wait where the scene placed them.
     if (successscreen) successscreen->SetPosition(successscreenpark);
-    if (levelcompletebanner) levelcompletebanner->SetPosition({0, 15, -6.56f});
-    if (levelfailedbanner) levelfailedbanner->SetPosition({0, -15, -6.56f});
     if (successscreen) successscreen->SetActive(false);
     if (levelcompletebanner) levelcompletebanner->SetActive(false);
     if (levelfailedbanner) levelfailedbanner->SetActive(false);

@@ -16,11 +16,6 @@ const eng::Vec3 FreeSpinBonus::kSpacePoints[FreeSpinBonus::kSpaces] = {
 
 namespace {
 
-constexpr eng::Vec3 kSemibackAt{0, 0, -10.06f};
-constexpr eng::Vec3 kRollButtonAt{0, -7.15f, -10.07f};
-constexpr eng::Vec3 kBoardAt{0, 0, -10.03f};
-constexpr eng::Vec3 kDie1Rest{-1.5f, -2.82f, -11.8f};
-constexpr eng::Vec3 kDie2Rest{1.5f, -2.82f, -11.8f};
 constexpr eng::Vec3 kLandedScale{3, 3, 0};
 
 void ShowSprite(eng::GameObject* o, bool shown) {
@@ -76,9 +71,10 @@ void FreeSpinBonus::Start() {
     rolled = false;
     readytoplaydicegame = false;
     for (int i = 0; i < kSpaces; ++i) Position(i) = kSpacePoints[i];
-    if (semiback) semiback->SetPosition(kSemibackAt);
-    if (rollbtn) rollbtn->SetPosition(kRollButtonAt);
-    if (diceboard) diceboard->SetPosition(kBoardAt);
+    // The veil, the roll button and the board stay where the scene placed
+    // them; the dice land back where it placed them.
+    if (dice1) die1Rest_ = dice1->position();
+    if (dice2) die2Rest_ = dice2->position();
     if (diceboardmrkr) diceboardmrkr->SetPosition(position1);
     currentposition = position1;
     for (auto* o : {semiback, backgrnd, rollbtn, diceboard, diceboardmrkr, dice1, dice2, rolledd1, rolledd2})
@@ -176,7 +172,7 @@ eng::Routine FreeSpinBonus::RollIt() {
         rolldicesequence->Append(eng::Move(*dice1, leftlower, 0.2f));
         rolldicesequence->Append(eng::Move(*dice1, topleft, 0.3f));
         rolldicesequence->Append(eng::Move(*dice1, rightupper, 0.2f));
-        rolldicesequence->Append(eng::Move(*dice1, kDie1Rest, 0.2f));
+        rolldicesequence->Append(eng::Move(*dice1, die1Rest_, 0.2f));
         rolldicesequence->Join(eng::ScaleTo(*dice1, kLandedScale, 0.2f));
     }
     if (dice2) {
@@ -184,7 +180,7 @@ eng::Routine FreeSpinBonus::RollIt() {
         rolldicesequenced2->Append(eng::Move(*dice2, leftupper, 0.3f));
         rolldicesequenced2->Append(eng::Move(*dice2, topright, 0.2f));
         rolldicesequenced2->Append(eng::Move(*dice2, rightlower, 0.3f));
-        rolldicesequenced2->Append(eng::Move(*dice2, kDie2Rest, 0.3f));
+        rolldicesequenced2->Append(eng::Move(*dice2, die2Rest_, 0.3f));
         rolldicesequenced2->Join(eng::ScaleTo(*dice2, kLandedScale, 0.3f));
     }
     if (rolldicesequence) co_await eng::TweenRef(rolldicesequence);

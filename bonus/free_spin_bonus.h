@@ -66,6 +66,7 @@ private:
     eng::Vec3& Position(int i);  // position1 .. position9 by index 0..8
 
     eng::Vec3 currentposition{};
+    eng::Vec3 die1Rest_{}, die2Rest_{};  // where the scene placed the dice
     eng::Vec3 position1{}, position2{}, position3{}, position4{}, position5{}, position6{}, position7{}, position8{},
         position9{};
     int randd1 = 0, randd2 = 0, rolledtotal = 0;
