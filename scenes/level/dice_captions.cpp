@@ -30,11 +30,19 @@ void DiceCaptions::LateUpdate() {
         playing_ = false;
         const int won = dice->boardmarkeron - before_;
         std::string words = "NO FREE SPINS";
+        // GCC 12 wrongly warns that assigning a literal to a string may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (won > 0) {
             words = "+";
             words += std::to_string(won);
             words += " FREE SPINS";
         }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         award->text = words;
         award->visible = true;
     }
