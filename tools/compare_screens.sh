@@ -41,7 +41,7 @@ shots() {
   echo "free_spins 18 3 --scene casino_level_1 --autoplay"
   echo "bonus_wheel 27.5 4 --scene casino_level_1 --autoplay"
   echo "bonus_hunt 21 2 --scene casino_level_1 --autoplay"
-  echo "success 80 3 --scene casino_level_1 --autoplay"
+  echo "success 82 2 --scene casino_level_1 --autoplay"
   echo "level_12_late 150 1 --scene casino_level_12 --autoplay"
   for m in 1 2 3 4 5 6; do echo "level_fingers_$m 20 $m --scene casino_level_1 --monkey $m"; done
   for m in 7 8; do echo "level_7_fingers_$m 30 $m --scene casino_level_7 --monkey $m"; done
