@@ -11,13 +11,15 @@
 #   JOBS=4                   builds and shots at once
 #   COMPARE_DIR=DIR          where builds and shots go (default $TMPDIR/reelmatch-compare)
 #
-# The shots: the title, the map (as it starts, and under random fingers, which
-# open a level's panel or zoom), every level shortly after it starts, the
-# first level at moments where the built-in player is in each bonus game, the
-# success screen and a failure, and levels under random fingers (the pause
-# menu, the paytable). Prints "NAME SIZE: identical" or "NAME SIZE: different
+# The shots: the title, the map (as it starts, and zoomed and panned by random
+# fingers), every level shortly after it starts, the first level at moments
+# where the built-in player is in each bonus game, the success screen and a
+# failure, and levels under random fingers (the first-visit guide, the no-win
+# cue). The pause menu, the paytable, the map's level panel and the settings
+# are not among them: no seed here opens them. Prints "NAME SIZE: identical" or "NAME SIZE: different
 # (N pixels)" and exits 1 when any shot differs or could not be taken, 2 on a
-# usage or build error.
+# usage or build error. A shot whose run does not end (a menu that random
+# fingers opened holds the game time still) is given up after 15 minutes.
 set -euo pipefail
 
 [ $# -eq 2 ] || { echo "usage: tools/compare_screens.sh REV_A REV_B" >&2; exit 2; }
@@ -54,7 +56,7 @@ take_all() {  # folder
     xargs -P "$jobs" -L 1 sh -c '
       dir=$0 size=$1 name=$2 secs=$3 seed=$4; shift 4
       REELMATCH_NO_AUDIO=1 REELMATCH_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1920x1920x24" \
-        "$dir/src/build/reelmatch" --size "$size" --seed "$seed" --seconds "$secs" \
+        timeout 900 "$dir/src/build/reelmatch" --size "$size" --seed "$seed" --seconds "$secs" \
         --store "$dir/shots/stores/$name-$size.db" --screenshot "$dir/shots/$name-$size.png" "$@" \
         >"$dir/shots/$name-$size.out" 2>&1 || echo "$name $size" >>"$dir/shots/failed"' "$dir"
 }
