@@ -15,11 +15,13 @@
 # fingers), every level shortly after it starts, the first level at moments
 # where the built-in player is in each bonus game, the success screen and a
 # failure, and levels under random fingers (the first-visit guide, the no-win
-# cue). The pause menu, the paytable, the map's level panel and the settings
-# are not among them: no seed here opens them. Prints "NAME SIZE: identical" or "NAME SIZE: different
+# cue), and the pause menu that random fingers open ("held_" shots: the menu
+# holds the game time still and the fingers wait on it, so the picture stands;
+# the run is ended after HELD_SECONDS of wall time, default 100, and saves it
+# then). Prints "NAME SIZE: identical" or "NAME SIZE: different
 # (N pixels)" and exits 1 when any shot differs or could not be taken, 2 on a
-# usage or build error. A shot whose run does not end (a menu that random
-# fingers opened holds the game time still) is given up after 15 minutes.
+# usage or build error. Any other run that does not end by itself is ended
+# after 15 minutes (SIGTERM: the window closes and saves what it shows).
 set -euo pipefail
 
 [ $# -eq 2 ] || { echo "usage: tools/compare_screens.sh REV_A REV_B" >&2; exit 2; }
@@ -47,6 +49,7 @@ shots() {
   echo "level_12_late 150 1 --scene casino_level_12 --autoplay"
   for m in 1 2 3 4 5 6; do echo "level_fingers_$m 20 $m --scene casino_level_1 --monkey $m"; done
   for m in 7 8; do echo "level_7_fingers_$m 30 $m --scene casino_level_7 --monkey $m"; done
+  for m in 19 20; do echo "held_level_fingers_$m 45 $m --scene casino_level_1 --monkey $m"; done
 }
 
 take_all() {  # folder
@@ -55,8 +58,10 @@ take_all() {  # folder
   for size in $sizes; do shots | sed "s/^/$size /"; done |
     xargs -P "$jobs" -L 1 sh -c '
       dir=$0 size=$1 name=$2 secs=$3 seed=$4; shift 4
+      limit=900
+      case $name in held_*) limit=${HELD_SECONDS:-100} ;; esac
       REELMATCH_NO_AUDIO=1 REELMATCH_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1920x1920x24" \
-        timeout 900 "$dir/src/build/reelmatch" --size "$size" --seed "$seed" --seconds "$secs" \
+        timeout "$limit" "$dir/src/build/reelmatch" --size "$size" --seed "$seed" --seconds "$secs" \
         --store "$dir/shots/stores/$name-$size.db" --screenshot "$dir/shots/$name-$size.png" "$@" \
         >"$dir/shots/$name-$size.out" 2>&1 || echo "$name $size" >>"$dir/shots/failed"' "$dir"
 }
