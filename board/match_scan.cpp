@@ -20,11 +20,20 @@ bool Contains(const std::vector<eng::GameObject*>& list, const eng::GameObject* 
     return std::find(list.begin(), list.end(), o) != list.end();
 }
 
-// One line of the board (a row or a column), read cell by cell from a start.
+// One line of the board (a row or a column), read cell by cell from a start;
+// each tile's record and value looked up once.
 struct Line {
     std::vector<eng::GameObject*> cells;
-    SlotTracker* rec(int k) const { return cells[k]->Get<SlotTracker>(); }
-    SlotValue* val(int k) const { return cells[k]->Get<SlotValue>(); }
+    std::vector<SlotTracker*> recs;
+    std::vector<SlotValue*> vals;
+    void Clear() { cells.clear(), recs.clear(), vals.clear(); }
+    void Add(eng::GameObject* tile) {
+        cells.push_back(tile);
+        recs.push_back(tile->Get<SlotTracker>());
+        vals.push_back(tile->Get<SlotValue>());
+    }
+    SlotTracker* rec(int k) const { return recs[static_cast<size_t>(k)]; }
+    SlotValue* val(int k) const { return vals[static_cast<size_t>(k)]; }
 };
 
 // The scan of one line: `group` is the tile field for this direction's ids,
@@ -68,16 +77,17 @@ void ScanLine(const Line& line, int maxLen, std::string SlotTracker::*group, IdO
 void GridGen::ScanMatches(MatchPass& pass) {
     pass.hormatch.clear();
     pass.vermatch.clear();
+    Line line;
     for (int r = 0; r < sizey; ++r) {
-        Line line;
-        for (int c = 0; c < sizex; ++c) line.cells.push_back(grid[r][c]);
+        line.Clear();
+        for (int c = 0; c < sizex; ++c) line.Add(grid[r][c]);
         ScanLine(
             line, 7, &SlotTracker::horbonusgroup, [r](int start) { return GroupId(r, start); }, pass.hormatch,
             matchgrouper);
     }
     for (int c = 0; c < sizex; ++c) {
-        Line line;
-        for (int r = 0; r < sizey; ++r) line.cells.push_back(grid[r][c]);
+        line.Clear();
+        for (int r = 0; r < sizey; ++r) line.Add(grid[r][c]);
         ScanLine(
             line, 5, &SlotTracker::verbonusgroup, [c](int start) { return GroupId(c, start); }, pass.vermatch,
             matchgrouper);

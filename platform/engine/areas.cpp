@@ -117,6 +117,16 @@ const Area::Outline& Area::LocalOutline() const {
         outline_.extent = LocalExtent();
         return outline_;
     }
+    // Many areas share one outline (a board of equal tiles): the last one made
+    // on this thread is taken over whole when the points are the same.
+    thread_local Outline made;
+    thread_local bool haveMade = false;
+    if (haveMade && made.points == key_) {
+        outline_.bound = made.bound, outline_.extent = made.extent;
+        outline_.lo = made.lo, outline_.hi = made.hi;
+        outline_.triangles = made.triangles, outline_.mirrored = made.mirrored;
+        return outline_;
+    }
     outline_.bound = BoundOf(key_);
     outline_.extent = ExtentOf(key_);
     outline_.lo = outline_.hi = key_.empty() ? Vec2{} : key_[0];
@@ -132,6 +142,8 @@ const Area::Outline& Area::LocalOutline() const {
         for (auto& p : mirror) p.x = -p.x;
         outline_.mirrored = TriangulateIndices(mirror);
     }
+    made = outline_;
+    haveMade = true;
     return outline_;
 }
 

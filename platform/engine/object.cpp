@@ -21,9 +21,12 @@ uint32_t detail::TypeNumber(const std::type_info& t) {
         const std::type_info* type = nullptr;
         uint32_t number = 0;
     };
-    thread_local Seen seen[64];
-    Seen& slot = seen[(reinterpret_cast<uintptr_t>(&t) >> 4) % 64];
-    if (slot.type == &t) return slot.number;
+    constexpr size_t kSeen = 16;
+    thread_local Seen seen[kSeen];
+    thread_local size_t nextSlot = 0;
+    for (const Seen& s : seen)
+        if (s.type == &t) return s.number;
+    Seen& slot = seen[nextSlot++ % kSeen];
     // Components may be made on a loading thread while the main thread runs.
     static std::mutex lock;
     static std::unordered_map<std::type_index, uint32_t> numbers;
@@ -60,6 +63,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     updaters_ += raw->Updates();
     const bool listened = listeners_ > 0;
     listeners_ += raw->ListensForContacts();
+    if (components_.empty()) components_.reserve(4);  // most objects carry a few
     components_.push_back(std::move(c));
     if (!template_ && !listened && listeners_ > 0) scene_->engine().contacts().StartsListening(*this);
     if (!template_) scene_->Register(*raw);
