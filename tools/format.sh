@@ -4,18 +4,26 @@
 #        tools/format.sh --check  change nothing; list the files that differ and fail if any do
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null; then
+  echo "tools/format.sh: clang-format is not installed (tools/deps.sh all installs it)" >&2
+  exit 2
+fi
 # stb's implementation file is a vendored include list, kept as it comes.
 mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v '^platform/stb/stb_impl.cpp$')
 case "${1:-}" in
   "") clang-format -i "${files[@]}" ;;
   --check)
-    if ! clang-format --dry-run -Werror "${files[@]}" 2>/tmp/format_check.$$; then
-      grep -o '^[^:]*:[0-9]*:[0-9]*: error' /tmp/format_check.$$ | cut -d: -f1 | sort -u |
-        sed 's/^/not formatted: /' >&2
-      rm -f /tmp/format_check.$$
-      echo "run tools/format.sh to format them" >&2
+    report=$(mktemp)
+    trap 'rm -f "$report"' EXIT
+    if ! clang-format --dry-run -Werror "${files[@]}" 2>"$report"; then
+      bad=$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$report" | cut -d: -f1 | sort -u || true)
+      if [ -n "$bad" ]; then
+        sed 's/^/not formatted: /' <<< "$bad" >&2
+        echo "run tools/format.sh to format them" >&2
+      else
+        cat "$report" >&2
+      fi
       exit 1
-    fi
-    rm -f /tmp/format_check.$$ ;;
+    fi ;;
   *) echo "usage: tools/format.sh [--check]" >&2; exit 2 ;;
 esac

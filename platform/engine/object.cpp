@@ -312,6 +312,9 @@ TweenManager& Scene::tweens() const { return engine_.tweens(); }
 
 void Scene::FlushDestroyed() {
     if (pendingDestroy_.empty()) return;
+    // A list of objects kept by version (the engine's updating objects) may hold one of these, a
+    // template's components among them, which never registered: freeing anything is a change.
+    componentsVersion_ = ++g_componentChanges;
     auto pending = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto* o : pending)

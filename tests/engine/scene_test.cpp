@@ -2,6 +2,7 @@
 // the order of the engine's calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/engine.h"
@@ -118,6 +119,29 @@ TEST(Scene, RemovalAndLoadTakeEffectAtTheEndOfTheFrame) {
     EXPECT_NE(e.scene().Find("fresh"), nullptr);
     EXPECT_NE(e.scene().Find("keep"), nullptr);
     EXPECT_EQ(e.sceneName(), "two");
+}
+
+// The engine keeps the list of objects to update between frames; a removed
+// template (whose components never joined the scene) must leave it too.
+struct Counter : eng::Behaviour<Counter> {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(Scene, ARemovedTemplateIsNotVisitedAgain) {
+    eng::Engine e;
+    auto& s = e.scene();
+    auto& live = s.Create("live").Add<Counter>();
+    auto& prefab = s.CreateTemplate("prefab");
+    prefab.Add<Counter>();
+    e.Step(kStep);
+    e.Step(kStep);
+    s.Destroy(prefab);
+    e.Step(kStep);  // freed at the end of this frame
+    const int before = live.updates;
+    e.Step(kStep);  // the sanitizer build reports a read of the freed template here if it is still listed
+    EXPECT_EQ(live.updates, before + 1);
+    EXPECT_EQ(s.Find("prefab"), nullptr);
 }
 
 TEST(Scene, WorldAndLocalTransformsAgree) {

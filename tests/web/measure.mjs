@@ -105,8 +105,8 @@ async function visits(browser, build, blank) {
     first.playWait = Math.max(0, (await ready.jsonValue()) - first.firstFrame);
     // The whole first visit: the service worker has cached the build (it
     // takes the page over once its cache is filled).
-    await page.evaluate(() => navigator.serviceWorker.controller !== null ||
-      new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true })));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 30000, polling: 10 });
   }
   first.sent = blank ? 0 : build.takeSent();
   await page.goto(url, { waitUntil: "load" });
@@ -127,7 +127,9 @@ try {
   // the runs: each build and the blank page in turn.
   for (const b of builds) await visits(browser, b, false);
   for (let i = 0; i < runs; i++) {
-    for (let k = 0; k < builds.length; k++) {
+    // Each round starts with another build, so neither is always the first.
+    for (let j = 0; j < builds.length; j++) {
+      const k = (i + j) % builds.length;
       const r = rounds[k];
       const g = await visits(browser, builds[k], false);
       r.game.push(g.first.firstFrame);

@@ -119,7 +119,7 @@ TEST_F(DamagedClips, ASoundExpectedLaterIsNotMissingAndHasTheListedLength) {
     EXPECT_TRUE(a.missing().empty());
     EXPECT_TRUE(a.clip("never_listed")->missing);  // not listed: missing as before
     auto names = ShippedClips();
-    if (names.empty()) return;
+    if (names.empty()) GTEST_SKIP() << "no shipped sounds to compare a length with";
     // A listed sound whose file is there after all: the file's own length.
     std::ifstream in(AssetRoot() + "/sounds/" + names.front() + ".ogg", std::ios::binary);
     Write("cut", std::string(std::istreambuf_iterator<char>(in), {}));
