@@ -11,6 +11,7 @@
 #include "balance.h"
 #include "engine/engine.h"
 #include "game.h"
+#include "stop_signals.h"
 #include "tools/monkey/monkey.h"
 
 namespace {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     eo.height = o.height;
     eng::Engine engine(eo);
     engine.log().echo = o.log;
+    // The log goes out line by line, for whoever reads it as it comes.
+    if (o.log) std::setvbuf(stdout, nullptr, _IOLBF, 0);
     g_log = &engine.log();
 
     engine.assets().SetLog(EngineLog);
@@ -83,11 +86,16 @@ int main(int argc, char** argv) {
     };
     int rc;
     if (o.headless) {
+        app::CatchStopSignals();  // also while the store opens and the first scene builds
         prepare();
         rc = app::RunHeadless(engine, o);
     } else {
         rc = app::RunWindowed(engine, o, prepare);
     }
     g_log = nullptr;
+    if (app::StopSignal()) {
+        if (store) store->Flush();  // the progress queued before the signal
+        app::EndByStopSignal();
+    }
     return rc;
 }

@@ -50,12 +50,13 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Starts `exe` with `args`, its standard error appended to `err`. Returns
-// the child's id, or -1.
-inline pid_t Spawn(const std::string& exe, std::vector<std::string> args, const fs::path& err) {
+// Starts `exe` with `args`, its standard error appended to `err` (and its
+// standard output going to `out`, when given). Returns the child's id, or -1.
+inline pid_t Spawn(const std::string& exe, std::vector<std::string> args, const fs::path& err, int out = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     std::string name = exe;
     std::vector<char*> argv{name.data()};
     for (auto& a : args) argv.push_back(a.data());
