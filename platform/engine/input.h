@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "geometry.h"
@@ -39,6 +40,10 @@ public:
     bool backThisFrame() const { return back_; }
     void UseBack() { backUsed_ = true; }
     bool backUsed() const { return backUsed_; }
+    // The full-screen key (F11): a window front end takes the request and
+    // switches; without a window nothing takes it.
+    void ToggleFullscreen() { fullscreenPending_ = true; }
+    bool TakeFullscreenToggle() { return std::exchange(fullscreenPending_, false); }
 
     void BeginFrame(double time);
 
@@ -78,6 +83,7 @@ private:
     Vec2 pointer_;
     int primary_ = -1;
     bool backPending_ = false, back_ = false, backUsed_ = false;
+    bool fullscreenPending_ = false;
 };
 
 }  // namespace eng

@@ -250,12 +250,15 @@ bool GameWindow::Pump(eng::Engine& e) {
                    (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) {
             e.input().Back();  // the game's back key: the level's pause menu, the map's way to the title
         } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            UpdateSize();
+            e.input().ToggleFullscreen();
         } else {
             input_.Handle(ev, e.input(), s, now);
         }
+    }
+    // The key, or a script that pressed it during the last frame.
+    if (e.input().TakeFullscreenToggle()) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     input_.Tick(e.input(), now);
     UpdateSize();

@@ -1,7 +1,8 @@
 // A bounded random-input campaign: random fingers with the built-in player
 // playing, from every first scene, for ten minutes of game time per seed.
 // Nothing may crash or trip the sanitizers, every level the player enters
-// ends, and from the title a level ends at least every 400 s of game time.
+// ends, and from the title a level ends at least every 400 s of game time
+// (time in a menu, and a level left through its menu, aside).
 // (tools/monkey.sh runs a long campaign of the real program.)
 #include <gtest/gtest.h>
 
@@ -50,10 +51,12 @@ Campaign RunSeed(uint64_t seed) {
     // one), so the checks below leave that time out; the run itself is bounded by steps taken.
     bool menuSeen = false;
     while (e.runTime() < kGameSeconds && !e.quitRequested()) {
+        const bool inMenu = e.paused();
         e.Step(1.f / 60);
         menuSeen = menuSeen || e.paused();
         if (e.sceneLoads() != loads) {
             loads = e.sceneLoads();
+            if (inMenu) lastEnd = e.time();  // left through the menu (RESTART, MAP): the count starts again
             if (e.sceneName().rfind("casino_level_", 0) == 0) {
                 ++c.levelsEntered;
                 levelSince = e.time();
@@ -82,7 +85,7 @@ class MonkeyCampaign : public ::testing::TestWithParam<int> {};
 TEST_P(MonkeyCampaign, RandomFingersWithThePlayerNeverStopTheGame) {
     int ends = 0, entered = 0;
     for (int i = 0; i < kSeedsPerGroup; ++i) {
-        const uint64_t seed = static_cast<uint64_t>(GetParam() * 100 + i + 1);
+        const uint64_t seed = static_cast<uint64_t>(GetParam()) * 100 + static_cast<uint64_t>(i) + 1;
         const Campaign c = RunSeed(seed);
         ends += c.levelEnds;
         entered += c.levelsEntered;

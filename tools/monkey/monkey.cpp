@@ -11,7 +11,13 @@ namespace {
 
 // The monkey's own fingers; finger 0 is the mouse and the built-in player's.
 constexpr int kFirstFinger = 1, kFingers = 5;
-constexpr double kRestMin = 0.2, kRestMax = 2.5;  // seconds between gestures
+constexpr double kRestMin = 0.2, kRestMax = 2.5;  // seconds between gestures (steps taken, paused ones too)
+// Key presses, in percent of the gestures: the back key (Escape) and the
+// full-screen key (F11). The back key opens the level's pause menu; while a
+// menu holds the game the monkey mostly presses back again, and always once
+// the menu has been open kMostInMenu seconds, so that the game goes on.
+constexpr int kBackPercent = 4, kFullscreenPercent = 2;
+constexpr double kBackInMenu = 0.85, kMostInMenu = 8;
 
 // One finger's path: where it is at each of its frames, then up or cancelled.
 struct Stroke {
@@ -28,6 +34,7 @@ struct Monkey {
     std::vector<Stroke> strokes;
     long long frame = 0;
     double restUntil = 0;
+    double menuSince = -1;  // when the game was paused by a menu, or -1
 
     double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
@@ -57,7 +64,21 @@ struct Monkey {
         strokes.push_back(std::move(s));
     }
 
-    void StartGesture(const eng::Engine& e) {
+    void StartGesture(eng::Engine& e) {
+        eng::Input& in = e.input();
+        if (menuSince >= 0 && (e.runTime() - menuSince > kMostInMenu || Uniform(0, 1) < kBackInMenu)) {
+            in.Back();
+            return;
+        }
+        const int key = Int(0, 99);
+        if (key < kBackPercent) {
+            in.Back();
+            return;
+        }
+        if (key < kBackPercent + kFullscreenPercent) {
+            in.ToggleFullscreen();
+            return;
+        }
         const eng::Vec2 p = Point(e);
         switch (Int(0, 8)) {
             case 0:  // tap
@@ -105,9 +126,11 @@ struct Monkey {
                 ++it;
             }
         }
-        if (strokes.empty() && e.time() >= restUntil) {
+        if (!e.paused()) menuSince = -1;
+        else if (menuSince < 0) menuSince = e.runTime();
+        if (strokes.empty() && e.runTime() >= restUntil) {
             StartGesture(e);
-            restUntil = e.time() + Uniform(kRestMin, kRestMax);
+            restUntil = e.runTime() + Uniform(kRestMin, kRestMax);
         }
         ++frame;
     }
