@@ -3,38 +3,23 @@
 // after <rounds> of them. Round k completes level k (see
 // level_end_writer_values.h), continuing from the level the file has unlocked.
 // Exits 3 if the store logs anything.
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "board/grid_gen.h"
 #include "engine/engine.h"
 #include "level/level_end_writer_values.h"
 #include "reels/spinner.h"
 #include "scenes/game.h"
 #include "scoring/score_tracker.h"
-
-namespace {
-bool g_logged = false;
-void Log(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    g_logged = true;
-}
-}  // namespace
+#include "support/writer_child.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: level_end_writer <store path> <rounds>\n");
-        return 2;
-    }
-    const int rounds = std::atoi(argv[2]);
-    auto store = eng::MakeSqliteStore(argv[1], &Log);
-    if (g_logged) return 3;
+    auto w = test_support::StartWriter(argc, argv, "level_end_writer");
+    if (w.exit) return w.exit;
+    eng::Store* store = w.store.get();
+    const int rounds = w.rounds;
 
     constexpr float kStep = 1.f / 60;
     eng::Engine e(eng::EngineOptions{.seed = 7, .width = 576, .height = 1024});
-    e.SetStore(store.get());
+    e.SetStore(store);
     game::Register(e);
     for (int done = 0; rounds == 0 || done < rounds; ++done) {
         const int level = store->HasKey("unlocked_level") ? store->GetInt("unlocked_level") : 1;
@@ -49,7 +34,7 @@ int main(int argc, char** argv) {
         tracker->credtracker = 0;
         g->StartRoutine(g->EndGame());
         for (int i = 0; i < 5 * 60; ++i) e.Step(kStep);
-        if (g_logged) return 3;
+        if (test_support::g_writerLogged) return 3;
     }
     store->Flush();
     return 0;
