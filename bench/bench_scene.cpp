@@ -42,7 +42,8 @@ public:
         }
         for (int i = 0; i < 64; ++i) {  // fall to the home row
             eng::GameObject* t = tiles[i];
-            float home = 3.5f - static_cast<float>(i / 8);
+            const int row = i / 8;
+            float home = 3.5f - static_cast<float>(row);
             if (t->localPosition.y > home) t->localPosition.y = std::max(home, t->localPosition.y - 9.f * dt);
         }
         for (auto* r : reelTiles) {  // reel strips scroll through their window

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,9 @@ int main(int argc, char** argv) {
     auto report = [&](const char* what, std::vector<double> v) {
         if (v.empty()) return;
         std::sort(v.begin(), v.end());
-        auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
+        auto at = [&](double q) {
+            return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(q * (v.size() - 1))))];
+        };
         double sum = 0;
         for (double x : v) sum += x;
         std::printf("%-22s frames %6zu  median %6.2f ms  p99 %6.2f ms  mean %6.2f ms  max %6.2f ms\n", what, v.size(),

@@ -51,6 +51,7 @@ Child Spawn(const std::vector<std::string>& args, bool reportFirst) {
         if (devnull >= 0) dup2(devnull, 2);
         if (reportFirst) setenv("REELMATCH_REPORT_FIRST_FRAME", "1", 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());

@@ -121,7 +121,7 @@ void GridGen::GroupKind(MatchPass& pass, const std::string& id, bool horizontal)
         for (int c = 0; c < sizex; ++c) {
             if (!grid[r][c]) continue;
             auto* rec = grid[r][c]->Get<SlotTracker>();
-            if (rec->*group != id) continue;
+            if (!rec || rec->*group != id) continue;
             if (rec->bonussymbol == "spin") ++bonustypecounterspin;
             if (rec->bonussymbol == "treasure") ++bonustypecountertreasure;
             if (rec->bonussymbol == "dice") ++bonustypecounterdice;

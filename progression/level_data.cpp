@@ -77,12 +77,13 @@ struct Reader {
     bool Weights(const std::string& key, const toml::node& v, const char* const (&names)[N], std::array<int, N>& out) {
         const toml::table* t = v.as_table();
         if (!t) return Fail(key, "must be a table of weights, not " + Shown(v));
+        const std::string prefix = key + ".";
         for (auto&& [k, w] : *t) {
             std::string name(k.str());
             size_t i = 0;
             while (i < N && name != names[i]) ++i;
-            if (i == N) return Fail(key + "." + name, "unknown key");
-            if (!Int(key + "." + name, w, 0, 1000, out[i])) return false;
+            if (i == N) return Fail(prefix + name, "unknown key");
+            if (!Int(prefix + name, w, 0, 1000, out[i])) return false;
         }
         int sum = 0;
         for (int w : out) sum += w;

@@ -144,8 +144,8 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
     return root;
 }
 
-eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 position, std::function<void()> onOpen,
-                                   std::function<void()> onClose) {
+eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 position,
+                                   const std::function<void()>& onOpen, const std::function<void()>& onClose) {
     // The panel's pictures, named by the scene that offers it: what a scene
     // names comes with its first files (the web build loads the rest later,
     // and a picture asked for before it has arrived would stay a stand-in).

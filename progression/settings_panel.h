@@ -32,6 +32,6 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose 
 // `onOpen` runs as it opens, `onClose` as it closes. Anchor and position are
 // those of a UIRect (reference pixels from the anchor).
 eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 position,
-                                   std::function<void()> onOpen = {}, std::function<void()> onClose = {});
+                                   const std::function<void()>& onOpen = {}, const std::function<void()>& onClose = {});
 
 }  // namespace game

@@ -264,7 +264,7 @@ void RenderAudio(eng::AudioDevice* device, short* out, int frames) {
     auto* a = dynamic_cast<OpenAlAudio*>(device);
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!a || !a->live() || !render) {
-        std::fill(out, out + 2 * frames, short{0});
+        std::fill(out, out + 2 * static_cast<ptrdiff_t>(frames), short{0});
         return;
     }
     render(a->device(), out, frames);

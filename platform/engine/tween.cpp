@@ -92,7 +92,7 @@ namespace {
 float Total(const Tween& t, int loops) { return t.Duration() * std::max(loops, 1); }
 }  // namespace
 
-Sequence& Sequence::Append(TweenRef t) {
+Sequence& Sequence::Append(const TweenRef& t) {
     t->nested_ = true;
     lastStepStart_ = end_;
     items_.push_back({t, end_});
@@ -100,7 +100,7 @@ Sequence& Sequence::Append(TweenRef t) {
     return *this;
 }
 
-Sequence& Sequence::Join(TweenRef t) {
+Sequence& Sequence::Join(const TweenRef& t) {
     t->nested_ = true;
     items_.push_back({t, lastStepStart_});
     end_ = std::max(end_, lastStepStart_ + Total(*t, t->loops_));
@@ -198,8 +198,8 @@ private:
 
 TweenRef Play(GameObject& o, TweenRef t) { return o.scene().tweens().Add(std::move(t)); }
 
-TweenRef MakeVecTween(GameObject& o, float seconds, std::function<Vec3(GameObject&)> get,
-                      std::function<void(GameObject&, Vec3)> set, std::function<Vec3(Vec3)> target) {
+TweenRef MakeVecTween(GameObject& o, float seconds, const std::function<Vec3(GameObject&)>& get,
+                      const std::function<void(GameObject&, Vec3)>& set, const std::function<Vec3(Vec3)>& target) {
     auto from = std::make_shared<Vec3>();
     auto to = std::make_shared<Vec3>();
     return Play(o, std::make_shared<ObjectTween>(
@@ -292,7 +292,7 @@ std::shared_ptr<Sequence> MakeSequence(GameObject& o) {
     return s;
 }
 
-TweenRef Custom(GameObject& o, float seconds, std::function<void(float)> f) {
+TweenRef Custom(GameObject& o, float seconds, const std::function<void(float)>& f) {
     return Play(o, std::make_shared<ObjectTween>(o, seconds, nullptr, [f](GameObject&, float e) { f(e); }));
 }
 

@@ -88,8 +88,8 @@ using TweenRef = std::shared_ptr<Tween>;
 // A list of steps; each step is a group of tweens running together.
 class Sequence : public Tween {
 public:
-    Sequence& Append(TweenRef t);  // a new step after the last one
-    Sequence& Join(TweenRef t);    // runs with the last step
+    Sequence& Append(const TweenRef& t);  // a new step after the last one
+    Sequence& Join(const TweenRef& t);    // runs with the last step
     Sequence& AppendInterval(float seconds);
     bool Empty() const { return items_.empty(); }
     float Duration() const override;
@@ -143,7 +143,7 @@ TweenRef ScaleY(GameObject& o, float to, float seconds);
 TweenRef RotateTo(GameObject& o, float worldZDegrees, float seconds);  // the shortest way
 std::shared_ptr<Sequence> MakeSequence(GameObject& o);
 // Calls f(eased fraction) each step; for values that are not transforms.
-TweenRef Custom(GameObject& o, float seconds, std::function<void(float)> f);
+TweenRef Custom(GameObject& o, float seconds, const std::function<void(float)>& f);
 
 // Settings of the tweening library. They change nothing else.
 struct TweenSettings {

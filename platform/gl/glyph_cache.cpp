@@ -78,8 +78,9 @@ bool GlyphCache::Init(const std::string& root) {
         return false;
     };
     std::stable_partition(files.begin(), files.end(), display);
+    const std::string folder = root + "/fonts/";
     for (auto& f : files)
-        if ((default_ = LoadFont(root + "/fonts/" + f)) >= 0) return true;
+        if ((default_ = LoadFont(folder + f)) >= 0) return true;
     for (const char* p :
          {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if ((default_ = LoadFont(p)) >= 0) return true;

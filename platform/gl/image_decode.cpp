@@ -34,11 +34,11 @@ void Extrude(Image& img) {
     for (int y = 0; y < ph; ++y) {
         const unsigned char* row = src + static_cast<size_t>(std::clamp(y - kPad, 0, h - 1)) * w * 4;
         unsigned char* dst = &out[static_cast<size_t>(y) * pw * 4];
-        for (int x = 0; x < kPad; ++x) {
+        for (ptrdiff_t x = 0; x < kPad; ++x) {
             std::memcpy(dst + x * 4, row, 4);
-            std::memcpy(dst + (kPad + w + x) * 4, row + (w - 1) * 4, 4);
+            std::memcpy(dst + (kPad + w + x) * 4, row + (w - 1) * ptrdiff_t{4}, 4);
         }
-        std::memcpy(dst + kPad * 4, row, static_cast<size_t>(w) * 4);
+        std::memcpy(dst + ptrdiff_t{kPad} * 4, row, static_cast<size_t>(w) * 4);
     }
     img.px = std::move(out);
 }
@@ -117,11 +117,11 @@ std::vector<Image> BuiltInImages() {
     std::vector<Image> builtIn(2);
     builtIn[0].name = " white";
     builtIn[0].w = builtIn[0].h = 8;
-    builtIn[0].px.assign(8 * 8 * 4, 255);
+    builtIn[0].px.assign(size_t{8} * 8 * 4, 255);
     const int d = 32;
     builtIn[1].name = " dot";
     builtIn[1].w = builtIn[1].h = d;
-    builtIn[1].px.resize(d * d * 4);
+    builtIn[1].px.resize(size_t{d} * d * 4);
     for (int y = 0; y < d; ++y)
         for (int x = 0; x < d; ++x) {
             float dx = (x + 0.5f) / d * 2 - 1, dy = (y + 0.5f) / d * 2 - 1;

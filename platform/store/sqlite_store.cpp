@@ -509,7 +509,7 @@ std::unique_ptr<Store> MakeSqliteStore(const std::string& path, StoreLog log, Sq
                                      : std::string("; starting with no progress")));
         opened = TryOpen(path);
         if (opened.kind == Kind::kNotAStore) opened.kind = Kind::kUnusable;
-        if (opened.kind != Kind::kOk) opened.values = std::move(salvaged.values);
+        if (opened.kind != Kind::kOk) return InMemoryOnly(path, log, opened.reason, std::move(salvaged.values));
     }
     if (opened.kind != Kind::kOk) {
         return InMemoryOnly(path, log, opened.reason, std::move(opened.values));

@@ -17,7 +17,7 @@ using game::LevelData;
 // Swaps the game's levels for the test's own while it lives.
 class OwnLevels {
 public:
-    explicit OwnLevels(std::vector<LevelData> levels) : saved_(game::Levels()) {
+    explicit OwnLevels(const std::vector<LevelData>& levels) : saved_(game::Levels()) {
         game::LevelCatalog c;
         for (auto& l : levels) c.levels[l.number] = l;
         game::SetLevels(c);

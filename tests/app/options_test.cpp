@@ -17,6 +17,7 @@ struct Outcome {
 Outcome ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "reelmatch");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     Outcome out;
     auto parsed = app::Parse(static_cast<int>(argv.size()), argv.data(), out.error);
@@ -85,7 +86,7 @@ TEST(Options, EmptySceneOrScreenshotIsRefused) {
 }
 
 TEST(Options, MessagesShowAtMostSixtyCharactersOfAValue) {
-    const std::string longValue(128 * 1024, '7');
+    const std::string longValue(size_t{128} * 1024, '7');
     for (const char* flag : {"--seed", "--seconds", "--size"}) {
         SCOPED_TRACE(flag);
         Outcome o = ParseArgs({flag, longValue + "x"});

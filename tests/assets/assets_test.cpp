@@ -21,11 +21,12 @@ const std::string kAssets = std::string(REELMATCH_SOURCE_DIR) + "/assets";
 
 std::vector<std::string> FilesIn(const std::string& dir, const std::string& suffix) {
     std::vector<std::string> out;
+    const std::string prefix = dir + "/";
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
             if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                out.push_back(dir + "/" + n);
+                out.push_back(prefix + n);
         }
         closedir(d);
     }
@@ -60,7 +61,8 @@ TEST(Assets, EverySpriteOfTheManifestLoads) {
         EXPECT_GT(w, 0) << name;
         EXPECT_GT(h, 0) << name;
         int x = 0, y = 0, c = 0;
-        std::string path = kAssets + "/sprites/" + name + ".png";
+        std::string path = kAssets + "/sprites/";
+        path += name + ".png";
         EXPECT_TRUE(stbi_info(path.c_str(), &x, &y, &c)) << path;
         ++count;
     }

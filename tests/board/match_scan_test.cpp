@@ -36,11 +36,13 @@ std::vector<Cell> Cells(const std::vector<eng::GameObject*>& tiles) {
 
 std::vector<Cell> Row(int r, int from, int n) {
     std::vector<Cell> v;
+    v.reserve(n);
     for (int k = 0; k < n; ++k) v.push_back({r, from + k});
     return v;
 }
 std::vector<Cell> Col(int c, int from, int n) {
     std::vector<Cell> v;
+    v.reserve(n);
     for (int k = 0; k < n; ++k) v.push_back({from + k, c});
     return v;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ public:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) e.Step(kStep);
     }
-    void Seconds(double s) { Steps(static_cast<int>(s * 60 + 0.5)); }
+    void Seconds(double s) { Steps(static_cast<int>(std::lround(s * 60))); }
     // Steps until `done` holds; false if it did not within `limit` seconds.
     bool RunUntil(const std::function<bool()>& done, double limit = 60) {
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {

@@ -45,14 +45,14 @@ TEST_F(WheelTest, OnlyHorizontalTravelBeyondOneUnitStartsASpin) {
 
 TEST_F(WheelTest, SwipesReachTheWheelOnlyDuringASpinBonus) {
     struct Case {
-        bool bonusplay;
         const char* type;
+        bool bonusplay;
         bool spins;
     };
-    const Case cases[] = {{true, "spin", true},
-                          {true, "treasure", false},
-                          {true, "dice", false},
-                          {false, "spin", false}};
+    const Case cases[] = {{"spin", true, true},
+                          {"treasure", true, false},
+                          {"dice", true, false},
+                          {"spin", false, false}};
     for (auto& k : cases) {
         SCOPED_TRACE(std::string(k.type) + (k.bonusplay ? " in play" : " not in play"));
         SetUp();

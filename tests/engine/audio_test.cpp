@@ -36,6 +36,7 @@ struct ListeningDevice : eng::AudioDevice {
 
 std::vector<std::string> Names(const std::vector<eng::SoundRecorder::Voice>& vs) {
     std::vector<std::string> out;
+    out.reserve(vs.size());
     for (auto& v : vs) out.push_back(v.clip->name);
     return out;
 }

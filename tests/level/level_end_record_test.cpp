@@ -250,7 +250,7 @@ TEST(LevelEndRecord, WrongTypedOrUnknownStoredValuesCountAsAbsent) {
         auto reopened = eng::MakeSqliteStore(file, &StoreLog);
         const auto dump = reopened->Dump();
         for (const auto& [key, value] : c.expect) {
-            auto it = std::find_if(dump.begin(), dump.end(), [&](const auto& e) { return e.first == key; });
+            auto it = std::find_if(dump.begin(), dump.end(), [&k = key](const auto& e) { return e.first == k; });
             ASSERT_NE(it, dump.end()) << key;
             EXPECT_EQ(it->second, value) << key;
         }

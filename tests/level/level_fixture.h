@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -40,7 +41,7 @@ struct Level {
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) e.Step(kStep);
     }
-    void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
+    void Seconds(double s) { Step(static_cast<int>(std::lround(s * 60))); }
     // Steps until `done` holds or `limit` seconds have passed; true if it held.
     bool Until(const std::function<bool()>& done, double limit) {
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {

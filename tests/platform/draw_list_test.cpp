@@ -276,7 +276,7 @@ TEST_F(DrawListScene, APictureWhoseFileArrivesLaterIsReadThen) {
     Show([&](eng::Scene& s) { Sprite(s, "late", {0, 0, 0}); });
     ASSERT_TRUE(b_.atlas().Has("late"));
     EXPECT_EQ(RenderLines(e_), 1);  // "cannot read ...; a stand-in is drawn"
-    std::vector<unsigned char> px(16 * 16 * 4, 255);
+    std::vector<unsigned char> px(size_t{16} * 16 * 4, 255);
     stbi_write_png(late.c_str(), 16, 16, 4, px.data(), 16 * 4);
     b_.AssetsArrived();
     const gfx::DrawList& l = b_.Build(e_, 200, 200);

@@ -510,7 +510,7 @@ TEST_P(StoreFault, ReadsWhatItCanKeepsTheFileAsideAndSavesTheNextWin) {
     // What was read back: never a value the record did not hold.
     const Entries read = store->Dump();
     for (const auto& [key, value] : read) {
-        auto it = std::find_if(good.begin(), good.end(), [&](const auto& e) { return e.first == key; });
+        auto it = std::find_if(good.begin(), good.end(), [&k = key](const auto& e) { return e.first == k; });
         ASSERT_NE(it, good.end()) << key;
         EXPECT_TRUE(it->second == value) << key;
     }

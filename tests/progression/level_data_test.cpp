@@ -133,7 +133,8 @@ TEST(LevelFolder, ARefusedLevelIsLeftOutAndItsMarkerStaysLocked) {
     EXPECT_EQ(c.Find(4)->number, 4);
     EXPECT_FALSE(c.Find(3));
 
-    const game::LevelCatalog saved = game::Levels();
+    // A copy: SetLevels below replaces what Levels() refers to.
+    const game::LevelCatalog saved = game::Levels();  // NOLINT(performance-unnecessary-copy-initialization)
     game::SetLevels(c);
     {
         eng::Engine e;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) e.Step(kStep);
     }
-    void Seconds(double s) { Steps(static_cast<int>(s * 60 + 0.5)); }
+    void Seconds(double s) { Steps(static_cast<int>(std::lround(s * 60))); }
 
     eng::GameObject* Find(const std::string& name) { return e.scene().Find(name); }
     int Count(const std::string& name) {

@@ -69,7 +69,7 @@ protected:
     }
 
     // Builds a scene with a camera and whatever `build` adds, then draws it.
-    void Show(std::function<void(eng::Scene&)> build) {
+    void Show(const std::function<void(eng::Scene&)>& build) {
         engine_->RegisterScene("t", [build](eng::Scene& s) {
             auto& cam = s.Create("cam");
             cam.localPosition = {0, 0, -20};
@@ -283,7 +283,8 @@ TEST_F(RendererTest, PartialRedrawsMatchWholeFrames) {
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         std::vector<unsigned char> flipped(px.size());  // top row first, as ReadPixels gives it
         for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &px[static_cast<size_t>(h - 1 - y) * w * 4], w * 4);
+            std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &px[static_cast<size_t>(h - 1 - y) * w * 4],
+                        static_cast<size_t>(w) * 4);
         for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
         return flipped;
     };
