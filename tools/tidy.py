@@ -101,6 +101,7 @@ def main():
         dep_out = name + ".d.new"
         # clang-tidy drops -MD and its kin from the compile command; this form it passes on.
         cmd = [args.clang_tidy, "-p", args.p, "--quiet", f"--extra-arg=-Wp,-MD,{dep_out}", path]
+        began = time.time()
         run = subprocess.run(cmd, capture_output=True, text=True, cwd=ROOT)
         findings = [line for line in run.stdout.splitlines() if FINDING.search(line)]
         if run.returncode != 0 or findings:
@@ -111,10 +112,13 @@ def main():
                 os.remove(dep_out)
             return rel, report if report.strip() else f"clang-tidy exited {run.returncode}\n", False
         deps = dep_files(dep_out)
-        if deps:
+        # A file changed while it was being checked: the pass says nothing about what is there now.
+        if deps and all(os.path.exists(d) and os.stat(d).st_mtime < began for d in deps):
             os.replace(dep_out, name + ".d")
             with open(name + ".key", "w", encoding="utf-8") as f:
                 f.write(key_of(base, deps))
+        elif os.path.exists(dep_out):
+            os.remove(dep_out)
         return rel, None, False
 
     start = time.monotonic()
