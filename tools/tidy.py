@@ -11,7 +11,7 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FOLDERS = ("board", "reels", "scoring", "bonus", "progression", "effects", "platform", "scenes", "tests", "bench",
+FOLDERS = ("shared", "board", "reels", "scoring", "bonus", "progression", "effects", "platform", "scenes", "tests", "bench",
            "tools")
 # Only stb's own code (compiled here once, with its warnings off): not ours to check.
 LEFT_OUT = ("platform/stb/stb_impl.cpp",)

@@ -4,13 +4,16 @@
 // failure screen and the landscape level. Serve a web build first
 // (tools/build_web.sh, then tools/serve_web.sh) and pass its address:
 //   REELMATCH_WEB_URL=http://127.0.0.1:8080/ node docs/screenshots/take_web_level.mjs
+// REELMATCH_SHOTS=pause_menu,paytable takes only those.
 import { ask, findObject, launch, objects, openGame, PHONE, tap, waitUntil } from "../../tests/web/harness.mjs";
 
 const out = new URL(".", import.meta.url).pathname;
 const on = (name) => (o) => o.name === name && (o.button === "on" || o.area === "on") && o.w > 0;
+const only = process.env.REELMATCH_SHOTS ? process.env.REELMATCH_SHOTS.split(",") : null;
 const browser = await launch();
 
 async function shoot(name, query, act, viewport = PHONE.viewport) {
+  if (only && !only.includes(name)) return;
   const context = await browser.newContext({ ...PHONE, viewport });
   const page = await context.newPage();
   try {
@@ -44,6 +47,7 @@ await shoot("pause_menu", level, async (p) => {
   await ready(p);
   await tap(p, await findObject(p, "pause", on("PauseButton")));
   await findObject(p, "resume", on("ResumeButton"));
+  await findObject(p, "settings", on("SettingsButton"));
 });
 await shoot("paytable", level, async (p) => {
   await ready(p);

@@ -19,8 +19,8 @@ bool FrameDiff::Damage(const DrawList& now, Clip& d) const {
     d = {1e9f, 1e9f, -1e9f, -1e9f};
     for (size_t t = 0; t + 2 < verts.size(); t += 3) {
         // Bytes, not values: a -0 against a 0 at worst draws a triangle again.
-        if (std::memcmp(&verts[t], &prevVerts[t], 3 * sizeof(Vertex)) == 0)
-            continue;  // NOLINT(bugprone-suspicious-memory-comparison)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+        if (std::memcmp(&verts[t], &prevVerts[t], 3 * sizeof(Vertex)) == 0) continue;
         any = true;
         for (size_t k = t; k < t + 3; ++k)
             for (const Vertex* v : {&verts[k], &prevVerts[k]}) {
