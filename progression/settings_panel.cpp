@@ -3,32 +3,32 @@
 #include <memory>
 #include <string>
 
+#include "shared/kit.h"
+
 namespace game {
 
 namespace {
 
 // Tuning values of the panel, in reference pixels of a 1080 x 1920 screen.
 namespace settings {
-constexpr eng::Vec2 veilSize{6000, 6000};  // covers any screen shape
+constexpr eng::Color cream{1.f, 0.96f, 0.86f, 1};
+constexpr eng::Color gold{1.f, 0.84f, 0.35f, 1};
+constexpr eng::Color dark{0.2f, 0.05f, 0, 1};
+constexpr kit::UiPlace veil{.size = {6000, 6000}};  // covers any screen shape
 constexpr eng::Vec2 panelSize{900, 820};
-constexpr eng::Vec2 panelPosition{0, 40};
-constexpr eng::Vec2 titlePosition{0, 345};
-constexpr float titleFontSize = 84;
+constexpr kit::UiPlace panel{.position = {0, 40}, .size = panelSize};
+constexpr kit::UiPlace title{.position = {0, 345}, .size = {panelSize.x, 120}};
+constexpr kit::LabelStyle titleStyle{.fontSize = 84, .color = gold, .outline = dark};
 constexpr float rowLabelX = -45;
 constexpr eng::Vec2 rowLabelSize{440, 110};
-constexpr float rowLabelFontSize = 56;
+constexpr kit::LabelStyle rowLabelStyle{.fontSize = 56, .color = cream, .outline = dark};
 constexpr float toggleX = 250;
 constexpr eng::Vec2 toggleSize{240, 120};
 constexpr float effectsRowY = 130;
 constexpr float musicRowY = -80;
-constexpr eng::Vec2 closePosition{395, 300};
-constexpr eng::Vec2 closeSize{130, 130};
-constexpr eng::Vec2 donePosition{0, -285};
-constexpr eng::Vec2 doneSize{420, 150};
+constexpr kit::UiPlace close{.position = {395, 300}, .size = {130, 130}};
+constexpr kit::UiPlace done{.position = {0, -285}, .size = {420, 150}};
 constexpr eng::Vec2 gearSize{150, 150};
-constexpr eng::Color cream{1.f, 0.96f, 0.86f, 1};
-constexpr eng::Color gold{1.f, 0.84f, 0.35f, 1};
-constexpr eng::Color dark{0.2f, 0.05f, 0, 1};
 constexpr const char* clickSound = "button_click";
 constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",    "toggle_on",
                                         "toggle_off",    "desc_close_button", "settings_done_button"};
@@ -36,40 +36,15 @@ constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",    "t
 
 bool On(const eng::Store& store, const char* key) { return store.GetString(key) != "False"; }
 
-eng::GameObject& UiObject(eng::Scene& s, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
-                          eng::Vec2 size, eng::Vec2 anchor = {0.5f, 0.5f}) {
-    auto& o = s.Create(name, parent);
-    auto& r = o.Add<eng::UIRect>();
-    r.anchor = anchor;
-    r.position = pos;
-    r.size = size;
-    return o;
-}
-
-eng::UIImage& Image(eng::GameObject& o, const char* sprite) {
-    auto& im = o.Add<eng::UIImage>();
-    im.sprite = o.scene().engine().assets().sprite(sprite);
-    return im;
-}
-
-eng::TextLabel& Label(eng::Scene& s, const std::string& name, eng::GameObject& parent, eng::Vec2 pos, eng::Vec2 size,
-                      float fontSize, eng::Color color, const std::string& text) {
-    auto& l = UiObject(s, name, &parent, pos, size).Add<eng::TextLabel>();
-    l.text = text;
-    l.fontSize = fontSize;
-    l.color = color;
-    l.outline = settings::dark;
-    return l;
-}
-
 // One switch: its picture says ON or OFF; a tap flips the stored setting.
 void AddToggle(eng::Scene& s, eng::GameObject& panel, const char* name, const char* caption, float y, bool music,
                eng::AudioSource& click) {
-    Label(s, std::string(name) + "Caption", panel, {settings::rowLabelX, y}, settings::rowLabelSize,
-          settings::rowLabelFontSize, settings::cream, caption)
+    kit::UiLabel(s, std::string(name) + "Caption",
+                 {.position = {settings::rowLabelX, y}, .size = settings::rowLabelSize}, settings::rowLabelStyle,
+                 caption, &panel)
         .align = eng::TextAlign::Left;
-    auto& t = UiObject(s, name, &panel, {settings::toggleX, y}, settings::toggleSize);
-    auto& img = Image(t, "toggle_on");
+    auto& t = kit::UiObject(s, name, {.position = {settings::toggleX, y}, .size = settings::toggleSize}, {}, &panel);
+    auto& img = kit::UiImage(t, "toggle_on");
     auto& btn = t.Add<eng::Button>();
     btn.whilePaused = true;  // also over a paused level
     eng::Engine& e = s.engine();
@@ -106,16 +81,13 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
     for (auto& o : s.objects())
         if (o->name == "SettingsPanel" && !o->IsDestroyed() && !o->IsTemplate()) return *o;
     // The veil takes every press, so nothing behind the panel reacts.
-    auto& root = UiObject(s, "SettingsPanel", nullptr, {0, 0}, settings::veilSize);
-    Image(root, "dice_backdrop");
+    auto& root = kit::UiObject(s, "SettingsPanel", settings::veil, "dice_backdrop");
     // Its buttons take presses over a paused level too (the pause menu opens it).
     root.Add<eng::Button>().whilePaused = true;
-    auto& click = root.Add<eng::AudioSource>();
+    auto& click = kit::Sound(root);
 
-    auto& panel = UiObject(s, "SettingsFrame", &root, settings::panelPosition, settings::panelSize);
-    Image(panel, "settings_panel");
-    Label(s, "SettingsTitle", panel, settings::titlePosition, {settings::panelSize.x, 120}, settings::titleFontSize,
-          settings::gold, "SETTINGS");
+    auto& panel = kit::UiObject(s, "SettingsFrame", settings::panel, "settings_panel", &root);
+    kit::UiLabel(s, "SettingsTitle", settings::title, settings::titleStyle, "SETTINGS", &panel);
     AddToggle(s, panel, "SoundEffectsToggle", "SOUND EFFECTS", settings::effectsRowY, false, click);
     AddToggle(s, panel, "MusicToggle", "MUSIC", settings::musicRowY, true, click);
 
@@ -130,16 +102,8 @@ eng::GameObject& OpenSettingsPanel(eng::Scene& s, std::function<void()> onClose)
             f();
         }
     };
-    auto& x = UiObject(s, "SettingsCloseButton", &panel, settings::closePosition, settings::closeSize);
-    Image(x, "desc_close_button");
-    auto& xb = x.Add<eng::Button>();
-    xb.onClick = close;
-    xb.whilePaused = true;
-    auto& done = UiObject(s, "SettingsDoneButton", &panel, settings::donePosition, settings::doneSize);
-    Image(done, "settings_done_button");
-    auto& db = done.Add<eng::Button>();
-    db.onClick = close;
-    db.whilePaused = true;
+    kit::UiButton(s, "SettingsCloseButton", settings::close, "desc_close_button", close, &panel).whilePaused = true;
+    kit::UiButton(s, "SettingsDoneButton", settings::done, "settings_done_button", close, &panel).whilePaused = true;
     s.engine().log().Write("Settings opened");
     return root;
 }
@@ -149,17 +113,15 @@ eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 po
     // The panel's pictures, named by the scene that offers it: what a scene
     // names comes with its first files (the web build loads the rest later,
     // and a picture asked for before it has arrived would stay a stand-in).
-    auto& art = s.CreateTemplate("SettingsArt");
-    for (const char* sprite : settings::panelSprites)
-        art.Add<eng::UIImage>().sprite = s.engine().assets().sprite(sprite);
-    auto& b = UiObject(s, "SettingsButton", nullptr, position, settings::gearSize, anchor);
-    Image(b, "settings_button");
+    auto& art = kit::Template(s, "SettingsArt");
+    for (const char* sprite : settings::panelSprites) kit::UiImage(art, sprite);
     auto* scene = &s;
-    b.Add<eng::Button>().onClick = [scene, onOpen, onClose] {
+    auto open = [scene, onOpen, onClose] {
         if (onOpen) onOpen();
         OpenSettingsPanel(*scene, onClose);
     };
-    return b;
+    return kit::UiButton(s, "SettingsButton", {anchor, position, settings::gearSize}, "settings_button", open)
+        .gameObject();
 }
 
 }  // namespace game

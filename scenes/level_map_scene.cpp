@@ -15,7 +15,7 @@
 #include "scenes.h"
 #include "scenes/back_key.h"
 #include "scenes/game.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "progression/navigation_buttons.h"
 #include "progression/settings_panel.h"
 #include "scenes.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 #include "bonus/wheel_callout.h"
 #include "bonus/wheel_value.h"
 
-#include "scenes/kit.h"
 #include "scenes/level/dice_captions.h"
 #include "scenes/level/level_values.h"
+#include "shared/kit.h"
 
 namespace game {
 

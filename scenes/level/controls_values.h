@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "scenes/kit.h"
 #include "scenes/level/level_values.h"
+#include "shared/kit.h"
 
 namespace game::controls {
 

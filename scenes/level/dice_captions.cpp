@@ -3,8 +3,8 @@
 #include <string>
 
 #include "bonus/free_spin_bonus.h"
-#include "scenes/kit.h"
 #include "scenes/level/level_values.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "controls_values.h"
-#include "scenes/kit.h"
 #include "scoring/score_tracker.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "controls_values.h"
 #include "progression/settings_panel.h"
-#include "scenes/kit.h"
 #include "scoring/score_tracker.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "controls_values.h"
 #include "reels/spinner.h"
 #include "scenes/game.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game {
 

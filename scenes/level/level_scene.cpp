@@ -11,7 +11,6 @@
 #include "effects/burst_destroyer.h"
 #include "level_values.h"
 #include "reels/spinner.h"
-#include "scenes/kit.h"
 #include "scenes/level/bonus_objects.h"
 #include "scenes/level/failure_screen.h"
 #include "scenes/level/level_controls.h"
@@ -25,6 +24,7 @@
 #include "scoring/score_text_pop.h"
 #include "scoring/score_tracker.h"
 #include "scoring/win_text_scaler.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game::level {
 

@@ -2,7 +2,7 @@
 
 #include "controls_values.h"
 #include "progression/navigation_buttons.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls_values.h"
-#include "scenes/kit.h"
+#include "shared/kit.h"
 
 namespace game {
 

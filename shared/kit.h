@@ -60,6 +60,8 @@ struct UiPlace {
     eng::Vec2 position{0, 0};
     eng::Vec2 size{100, 100};
 };
+// A picture on a UI rect `o`.
+eng::UIImage& UiImage(eng::GameObject& o, const std::string& sprite);
 // A UI rect, with its picture if one is named.
 eng::GameObject& UiObject(eng::Scene& s, const std::string& name, const UiPlace& place, const std::string& sprite = {},
                           eng::GameObject* parent = nullptr);

@@ -69,6 +69,12 @@ eng::Camera& MainCamera(eng::Scene& s, const CameraSetup& setup) {
     return camera;
 }
 
+eng::UIImage& UiImage(eng::GameObject& o, const std::string& sprite) {
+    auto& im = o.Add<eng::UIImage>();
+    im.sprite = AssetsOf(o).sprite(sprite);
+    return im;
+}
+
 eng::GameObject& UiObject(eng::Scene& s, const std::string& name, const UiPlace& place, const std::string& sprite,
                           eng::GameObject* parent) {
     auto& o = s.Create(name, parent);
@@ -76,7 +82,7 @@ eng::GameObject& UiObject(eng::Scene& s, const std::string& name, const UiPlace&
     r.anchor = place.anchor;
     r.position = place.position;
     r.size = place.size;
-    if (!sprite.empty()) o.Add<eng::UIImage>().sprite = AssetsOf(o).sprite(sprite);
+    if (!sprite.empty()) UiImage(o, sprite);
     return o;
 }
 
