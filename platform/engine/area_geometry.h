@@ -57,7 +57,8 @@ inline TriangleAxes AxesOf(const Triangle& t) {
 }
 
 // Separating axes of two triangles; touching counts as apart.
-inline bool TrianglesOverlap(const Triangle& a, const TriangleAxes& axesA, const Triangle& b, const TriangleAxes& axesB) {
+inline bool TrianglesOverlap(const Triangle& a, const TriangleAxes& axesA, const Triangle& b,
+                             const TriangleAxes& axesB) {
     constexpr float eps = 1e-5f;
     float lo, hi;
     for (int i = 0; i < 3; ++i) {

@@ -15,8 +15,8 @@ using geometry::AxesOf;
 using geometry::CircleTriangle;
 using geometry::Triangle;
 using geometry::TriangleAxes;
-using geometry::Triangulate;
 using geometry::TrianglesOverlap;
+using geometry::Triangulate;
 
 namespace {
 
