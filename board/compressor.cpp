@@ -9,7 +9,8 @@ eng::Routine GridGen::Compressor() {
     compressed = 0;
     SetSpinButton(false);
     bool animated = startnomatches;
-    auto fall = eng::MakeSequence(gameObject());
+    std::shared_ptr<eng::Sequence> fall;  // the falls together (the hidden board being settled moves at once)
+    if (animated) fall = eng::MakeSequence(gameObject());
 
     for (int c = 0; c < sizex; ++c)
         for (int i = sizey - 1; i >= 0; --i) {

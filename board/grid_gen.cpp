@@ -21,6 +21,7 @@ void GridGen::SetSpinButton(bool on) {
 
 eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible) {
     auto& tile = scene().Create("slot_" + std::to_string(row) + "_" + std::to_string(col));
+    tile.ReserveComponents(5);
     auto& sr = tile.Add<eng::SpriteRenderer>();
     sr.sprite = slots.empty() ? nullptr : slots[kind % slots.size()];
     sr.visible = visible;

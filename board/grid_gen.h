@@ -24,6 +24,17 @@ struct MatchPass {
     std::vector<eng::GameObject*> bonusplaywithhor;                   // tiles of that group
 };
 
+class SlotTracker;
+class SlotValue;
+
+// A tile with its record and value, as the match scan reads them.
+struct TileParts {
+    eng::GameObject* tile = nullptr;
+    uint64_t made = 0;  // the tile's order(): unique to it
+    SlotTracker* rec = nullptr;
+    SlotValue* val = nullptr;
+};
+
 // The class-wide grid (BoardGrid) and the bonus hand-off (bonusplay,
 // bonustype) stand in shared/board_state.h.
 class GridGen : public eng::Behaviour<GridGen>, public BoardGrid, public BonusHandOff {
@@ -156,6 +167,7 @@ public:
 
 private:
     void ResetGroups(MatchPass& pass);
+    std::vector<TileParts> parts_;  // the match scan's tiles by cell, row by row
 };
 
 }  // namespace game

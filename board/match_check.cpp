@@ -43,12 +43,16 @@ eng::Routine GridGen::MatchCheck() {
             if (std::find(pass.hormatch.begin(), pass.hormatch.end(), t) == pass.hormatch.end()) ++destroyedcount;
     }
 
-    auto grow = eng::MakeSequence(gameObject());
+    // The runs grow before they go; on the hidden board being settled they
+    // go at once, unseen, so nothing is grown there.
+    std::shared_ptr<eng::Sequence> grow;
+    if (startnomatches) grow = eng::MakeSequence(gameObject());
     for (auto* list : {&pass.hormatch, &pass.vermatch}) {
         if (list->empty()) continue;
         SetSpinButton(false);
         ShowSelector(scene(), false);
-        for (auto* t : *list) grow->Join(eng::ScaleTo(*t, 1.5f, 0.3f));
+        if (grow)
+            for (auto* t : *list) grow->Join(eng::ScaleTo(*t, 1.5f, 0.3f));
     }
 
     pass.counthorbonusmatch.clear();

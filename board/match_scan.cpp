@@ -16,24 +16,16 @@ struct Growth {
 };
 constexpr Growth kGrowth[] = {{0, 0}, {0, 0}, {0, 0}, {0, 20}, {10, 30}, {18, 48}, {32, 80}, {60, 140}};
 
-bool Contains(const std::vector<eng::GameObject*>& list, const eng::GameObject* o) {
-    return std::find(list.begin(), list.end(), o) != list.end();
-}
-
-// One line of the board (a row or a column), read cell by cell from a start;
-// each tile's record and value looked up once.
+// One line of the board (a row or a column): n tiles, `stride` apart in the
+// board's table of tiles.
 struct Line {
-    std::vector<eng::GameObject*> cells;
-    std::vector<SlotTracker*> recs;
-    std::vector<SlotValue*> vals;
-    void Clear() { cells.clear(), recs.clear(), vals.clear(); }
-    void Add(eng::GameObject* tile) {
-        cells.push_back(tile);
-        recs.push_back(tile->Get<SlotTracker>());
-        vals.push_back(tile->Get<SlotValue>());
-    }
-    SlotTracker* rec(int k) const { return recs[static_cast<size_t>(k)]; }
-    SlotValue* val(int k) const { return vals[static_cast<size_t>(k)]; }
+    const TileParts* first;
+    size_t stride;
+    int n;
+    const TileParts& at(int k) const { return first[static_cast<size_t>(k) * stride]; }
+    eng::GameObject* cell(int k) const { return at(k).tile; }
+    SlotTracker* rec(int k) const { return at(k).rec; }
+    SlotValue* val(int k) const { return at(k).val; }
 };
 
 // The scan of one line: `group` is the tile field for this direction's ids,
@@ -41,16 +33,19 @@ struct Line {
 template <class IdOf>
 void ScanLine(const Line& line, int maxLen, std::string SlotTracker::*group, IdOf idOf,
               std::vector<eng::GameObject*>& found, bool& matchgrouper) {
-    int n = static_cast<int>(line.cells.size());
+    const int n = line.n;
+    // A tile is in one line of each direction only, so of the tiles found
+    // so far only those of this line can be one of its cells.
+    const auto ofLine = static_cast<std::ptrdiff_t>(found.size());
     for (int i = 0; i + 2 < n; ++i) {
         matchgrouper = false;
-        if (Contains(found, line.cells[i])) continue;
+        if (std::find(found.begin() + ofLine, found.end(), line.cell(i)) != found.end()) continue;
         auto sym = [&](int k) -> const std::string& { return line.rec(i + k)->firstsymbol; };
         auto mark = [&](int k) -> const std::string& { return line.rec(i + k)->bonussymbol; };
         if (!(sym(1) == sym(0) && sym(2) == sym(0))) continue;
         std::string id = idOf(i);
         for (int k = 0; k < 3; ++k) {
-            found.push_back(line.cells[i + k]);
+            found.push_back(line.cell(i + k));
             line.val(i + k)->myscoreisvalue += kGrowth[3].added;
         }
         if (mark(0) == mark(1) && mark(1) == mark(2)) {
@@ -60,7 +55,7 @@ void ScanLine(const Line& line, int maxLen, std::string SlotTracker::*group, IdO
         for (int len = 4; len <= maxLen; ++len) {
             int next = len - 1;  // offset of the tile that would lengthen the run
             if (i + next >= n || sym(next) != sym(0)) break;
-            found.push_back(line.cells[i + next]);
+            found.push_back(line.cell(i + next));
             for (int k = 0; k < next; ++k) line.val(i + k)->myscoreisvalue += kGrowth[len].earlier;
             line.val(i + next)->myscoreisvalue += kGrowth[len].added;
             if (mark(next) == mark(next - 1) && mark(next - 1) == mark(next - 2) && !matchgrouper) {
@@ -77,21 +72,27 @@ void ScanLine(const Line& line, int maxLen, std::string SlotTracker::*group, IdO
 void GridGen::ScanMatches(MatchPass& pass) {
     pass.hormatch.clear();
     pass.vermatch.clear();
-    Line line;
-    for (int r = 0; r < sizey; ++r) {
-        line.Clear();
-        for (int c = 0; c < sizex; ++c) line.Add(grid[r][c]);
+    // Each tile's record and value are looked up once (a tile's components
+    // never change); its number of making tells a new tile from one freed at
+    // the same address.
+    const size_t width = static_cast<size_t>(sizex);
+    if (parts_.size() != static_cast<size_t>(sizey) * width) parts_.assign(static_cast<size_t>(sizey) * width, {});
+    if (parts_.empty()) return;
+    for (int r = 0; r < sizey; ++r)
+        for (int c = 0; c < sizex; ++c) {
+            TileParts& p = parts_[static_cast<size_t>(r) * width + static_cast<size_t>(c)];
+            eng::GameObject* tile = grid[r][c];
+            if (p.tile != tile || p.made != tile->order())
+                p = {tile, tile->order(), tile->Get<SlotTracker>(), tile->Get<SlotValue>()};
+        }
+    for (int r = 0; r < sizey; ++r)
         ScanLine(
-            line, 7, &SlotTracker::horbonusgroup, [r](int start) { return GroupId(r, start); }, pass.hormatch,
-            matchgrouper);
-    }
-    for (int c = 0; c < sizex; ++c) {
-        line.Clear();
-        for (int r = 0; r < sizey; ++r) line.Add(grid[r][c]);
+            Line{parts_.data() + static_cast<size_t>(r) * width, 1, sizex}, 7, &SlotTracker::horbonusgroup,
+            [r](int start) { return GroupId(r, start); }, pass.hormatch, matchgrouper);
+    for (int c = 0; c < sizex; ++c)
         ScanLine(
-            line, 5, &SlotTracker::verbonusgroup, [c](int start) { return GroupId(c, start); }, pass.vermatch,
-            matchgrouper);
-    }
+            Line{parts_.data() + c, width, sizey}, 5, &SlotTracker::verbonusgroup,
+            [c](int start) { return GroupId(c, start); }, pass.vermatch, matchgrouper);
 }
 
 void GridGen::ResetGroups(MatchPass& pass) {

@@ -63,7 +63,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     updaters_ += raw->Updates();
     const bool listened = listeners_ > 0;
     listeners_ += raw->ListensForContacts();
-    if (components_.empty()) components_.reserve(4);  // most objects carry a few
+    if (components_.capacity() == 0) components_.reserve(4);  // most objects carry a few
     components_.push_back(std::move(c));
     if (!template_ && !listened && listeners_ > 0) scene_->engine().contacts().StartsListening(*this);
     if (!template_) scene_->Register(*raw);
@@ -77,9 +77,9 @@ GameObject* GameObject::Child(const std::string& childName) const {
 }
 
 void GameObject::SetParent(GameObject* p, bool keepWorld) {
-    Affine world = WorldMatrix();
-    Vec3 wpos = position();
-    float wrot = rotationZ();
+    Vec3 wpos{};
+    float wrot = 0;
+    if (keepWorld) wpos = position(), wrot = rotationZ();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -89,7 +89,6 @@ void GameObject::SetParent(GameObject* p, bool keepWorld) {
     if (keepWorld) {
         SetPosition(wpos);
         SetRotationZ(wrot);
-        (void)world;
     }
 }
 
@@ -151,8 +150,9 @@ GameObject& Scene::NewObject(const std::string& name, GameObject* parent, bool i
         o->parent_ = parent;
         parent->children_.push_back(o.get());
     }
-    objects_.push_back(o);
-    return *o;
+    GameObject& made = *o;
+    objects_.push_back(std::move(o));
+    return made;
 }
 
 GameObject& Scene::Create(const std::string& name, GameObject* parent) { return NewObject(name, parent, false); }
@@ -292,9 +292,10 @@ void Scene::MarkDestroyed(GameObject& o) {
     if (o.destroyed_) return;
     o.destroyed_ = true;
     pendingDestroy_.push_back(&o);
-    std::vector<Component*> comps;
-    for (auto& c : o.components_) comps.push_back(c.get());
-    for (auto* c : comps) c->OnRemove();
+    // The components it has now (one that OnRemove adds does not hear it);
+    // components are only ever added at the end of the list.
+    const size_t n = o.components_.size();
+    for (size_t i = 0; i < n; ++i) o.components_[i]->OnRemove();
     for (auto* ch : o.children_) MarkDestroyed(*ch);
 }
 

@@ -147,8 +147,10 @@ private:
     uint32_t type_ = 0;            // detail::TypeNumber of its class
     uint32_t slot_ = 0;            // its place in the scene's list of its type
     uint32_t waitSlot_ = kNoSlot;  // its place in the scene's list of components not started yet
+    uint32_t routines_ = 0;        // routines it owns that have not ended (the scheduler counts)
     static constexpr uint32_t kNoSlot = 0xffffffffu;
     friend class GameObject;
+    friend class Scheduler;
     friend class Scene;
     friend class Engine;
 };
@@ -228,6 +230,8 @@ public:
         for (auto* ch : children_) ch->GetAllInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for n components, for an object that is about to get that many.
+    void ReserveComponents(size_t n) { components_.reserve(n); }
 
     Scene& scene() const { return *scene_; }
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }

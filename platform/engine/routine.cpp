@@ -60,6 +60,7 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     if (!s) return s;
     s->owner = owner;
     s->scheduler = this;
+    if (owner) ++owner->routines_;
     live_.push_back(s);
     Resume(s);
     return s;
@@ -75,6 +76,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& s) {
 
 void Scheduler::Finish(RoutineState& s) {
     s.done = true;
+    if (s.owner) --s.owner->routines_;
     for (auto& w : s.waiters)
         if (auto sp = w.lock(); sp && !sp->done && sp->wait == RoutineState::Wait::Routine && sp->child.get() == &s)
             ready_.push_back(sp);
@@ -122,8 +124,11 @@ void Scheduler::Tick(long long frame, double time) {
 }
 
 void Scheduler::StopOwner(Component* owner) {
+    // Most components that go own no routine: the list is not walked for them.
+    if (owner && owner->routines_ == 0) return;
     for (auto& s : live_) {
         if (s->owner != owner || s->done) continue;
+        if (owner) --owner->routines_;
         s->owner = nullptr;
         auto h = s->handle;
         s->handle = nullptr;
