@@ -5,6 +5,7 @@
 // `WriteAll` as one transaction (all of it or none of it after a crash).
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,9 @@ public:
 
     // Writes all of `writes`, in order, as one transaction.
     virtual void WriteAll(const std::vector<StoreWrite>& writes) = 0;
+    // The same, taking the writes over (a store that keeps them for later
+    // need not copy them).
+    virtual void Give(std::vector<StoreWrite>&& writes) { WriteAll(writes); }
 
     // Returns once every write made so far is as durable as this store
     // makes it (the program is about to end, or a test looks at the file).
@@ -62,10 +66,13 @@ public:
     void WriteAll(const std::vector<StoreWrite>& writes) override {
         writes_.insert(writes_.end(), writes.begin(), writes.end());
     }
+    void Give(std::vector<StoreWrite>&& writes) override {
+        writes_.insert(writes_.end(), std::make_move_iterator(writes.begin()), std::make_move_iterator(writes.end()));
+    }
     std::vector<std::pair<std::string, std::string>> Dump() const override;
 
     const std::vector<StoreWrite>& writes() const { return writes_; }
-    // Hands the gathered writes to the store in one `WriteAll`.
+    // Hands the gathered writes over to the store in one `Give`.
     void Commit();
 
 private:

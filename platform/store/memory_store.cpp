@@ -79,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> StoreBatch::Dump() const {
 
 void StoreBatch::Commit() {
     if (writes_.empty()) return;
-    base_.WriteAll(writes_);
+    base_.Give(std::move(writes_));
     writes_.clear();
 }
 

@@ -339,10 +339,14 @@ public:
     int GetInt(const std::string& key) const override { return values_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return values_.GetString(key); }
 
-    void SetInt(const std::string& key, int value) override { WriteAll({{key, value}}); }
-    void SetString(const std::string& key, const std::string& value) override { WriteAll({{key, value}}); }
+    void SetInt(const std::string& key, int value) override { Give({{key, value}}); }
+    void SetString(const std::string& key, const std::string& value) override { Give({{key, value}}); }
 
-    void WriteAll(const std::vector<StoreWrite>& writes) override {
+    void WriteAll(const std::vector<StoreWrite>& writes) override { Give(std::vector<StoreWrite>(writes)); }
+
+    // The game's thread only changes memory and queues the group as it is;
+    // the writer makes the statements and commits.
+    void Give(std::vector<StoreWrite>&& writes) override {
         if (writes.empty()) return;
         for (const auto& w : writes) values_.Set(w.key, w.value);
         SayFailures();
@@ -353,9 +357,9 @@ public:
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(writes);
+            queue_.push_back(std::move(writes));
         }
-        wake_.notify_all();
+        wake_.notify_one();
     }
 
     void Flush() override {
