@@ -1,4 +1,6 @@
 // Gravity: the tiles of every column fall into the empty cells below them.
+#include <algorithm>
+
 #include "board/grid_gen.h"
 #include "board/slot_tracker.h"
 
@@ -12,26 +14,31 @@ eng::Routine GridGen::Compressor() {
     std::shared_ptr<eng::Sequence> fall;  // the falls together (the hidden board being settled moves at once)
     if (animated) fall = eng::MakeSequence(gameObject());
 
-    for (int c = 0; c < sizex; ++c)
+    // Each empty cell, from the bottom up, takes the nearest tile above it.
+    // The cells a search passed over stay empty (the tile it took leaves
+    // one more), so the next search goes on from where this one stopped.
+    for (int c = 0; c < sizex; ++c) {
+        int above = sizey - 2;  // where the next search may start at the highest
         for (int i = sizey - 1; i >= 0; --i) {
             if (grid[i][c]) continue;
-            for (int g = i - 1; g >= 0; --g) {
-                eng::GameObject* tile = grid[g][c];
-                if (!tile) continue;
-                Log("get grid at " + std::to_string(i) + ":" + std::to_string(c));
-                grid[i][c] = tile;
-                int d = i - g;
-                if (!animated) {
-                    eng::Vec3 p = tile->position();
-                    tile->SetPosition({p.x, p.y - d, 0});
-                }
-                grid[g][c] = nullptr;
-                tile->name = "slot_" + std::to_string(i) + "_" + std::to_string(c);
-                tile->Get<SlotTracker>()->myindexyis = i;
-                if (animated) fall->Join(eng::MoveBy(*tile, {0, static_cast<float>(-d), 0}, 0.3f));
-                break;
+            int g = std::min(i - 1, above);
+            while (g >= 0 && !grid[g][c]) --g;
+            if (g < 0) break;  // nothing above any more
+            eng::GameObject* tile = grid[g][c];
+            Log(CellText("get grid at ", i, ':', c));
+            grid[i][c] = tile;
+            int d = i - g;
+            if (!animated) {
+                eng::Vec3 p = tile->position();
+                tile->SetPosition({p.x, p.y - d, 0});
             }
+            grid[g][c] = nullptr;
+            tile->name = CellText("slot_", i, '_', c);
+            tile->Get<SlotTracker>()->myindexyis = i;
+            if (animated) fall->Join(eng::MoveBy(*tile, {0, static_cast<float>(-d), 0}, 0.3f));
+            above = g - 1;
         }
+    }
 
     if (animated) {
         co_await eng::TweenRef(fall);

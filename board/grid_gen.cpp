@@ -1,5 +1,7 @@
 #include "board/grid_gen.h"
 
+#include <charconv>
+
 #include "board/selector.h"
 #include "board/slot_tracker.h"
 #include "board/slot_value.h"
@@ -14,13 +16,23 @@ namespace game {
 
 std::string GridGen::GroupId(int line, int start) { return std::to_string(line) + ":" + std::to_string(start); }
 
+std::string GridGen::CellText(std::string_view head, int a, char between, int b) {
+    char na[12], nb[12];  // room for any int
+    const auto la = static_cast<size_t>(std::to_chars(na, na + sizeof na, a).ptr - na);
+    const auto lb = static_cast<size_t>(std::to_chars(nb, nb + sizeof nb, b).ptr - nb);
+    std::string s;
+    s.reserve(head.size() + la + 1 + lb);
+    s.append(head).append(na, la).append(1, between).append(nb, lb);
+    return s;
+}
+
 void GridGen::SetSpinButton(bool on) {
     if (thebuttonimage) thebuttonimage->sprite = on ? activespinimage : inactivespinimage;
     if (thebutton) thebutton->interactable = on;
 }
 
 eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible) {
-    auto& tile = scene().Create("slot_" + std::to_string(row) + "_" + std::to_string(col));
+    auto& tile = scene().Create(CellText("slot_", row, '_', col));
     tile.ReserveComponents(5);
     auto& sr = tile.Add<eng::SpriteRenderer>();
     sr.sprite = slots.empty() ? nullptr : slots[kind % slots.size()];

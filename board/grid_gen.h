@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -154,6 +155,8 @@ public:
     // The id of a bonus group: row and start column (horizontal) or column
     // and start row (vertical), with a separator so no two groups share one.
     static std::string GroupId(int line, int start);
+    // `head`, then a, `between` and b in decimals ("slot_3_4", "get grid at 3:4").
+    static std::string CellText(std::string_view head, int a, char between, int b);
 
     // Column 0 stands this far left of the board object, row 0 this far
     // above it: the board is centred on its object whatever its size.

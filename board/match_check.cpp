@@ -47,13 +47,13 @@ eng::Routine GridGen::MatchCheck() {
     // go at once, unseen, so nothing is grown there.
     std::shared_ptr<eng::Sequence> grow;
     if (startnomatches) grow = eng::MakeSequence(gameObject());
-    for (auto* list : {&pass.hormatch, &pass.vermatch}) {
-        if (list->empty()) continue;
+    if (found) {
         SetSpinButton(false);
         ShowSelector(scene(), false);
-        if (grow)
-            for (auto* t : *list) grow->Join(eng::ScaleTo(*t, 1.5f, 0.3f));
     }
+    if (grow)
+        for (auto* list : {&pass.hormatch, &pass.vermatch})
+            for (auto* t : *list) grow->Join(eng::ScaleTo(*t, 1.5f, 0.3f));
 
     pass.counthorbonusmatch.clear();
     pass.countverbonusmatch.clear();

@@ -55,11 +55,11 @@ namespace {
 uint64_t g_nextUid = 1;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint32_t typeNumber) {
     c->object_ = this;
     c->uid_ = g_nextUid++;
     Component* raw = c.get();
-    raw->type_ = detail::TypeNumber(typeid(*raw));
+    raw->type_ = typeNumber;
     updaters_ += raw->Updates();
     const bool listened = listeners_ > 0;
     listeners_ += raw->ListensForContacts();

@@ -204,7 +204,9 @@ public:
     T& Add(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        // A T made here is a T and nothing more derived: its number is T's.
+        static const uint32_t number = detail::TypeNumber(typeid(T));
+        Attach(std::move(c), number);
         return ref;
     }
     template <class T>
@@ -240,7 +242,7 @@ public:
     bool listensForContacts() const { return listeners_ > 0; }
 
 private:
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint32_t typeNumber);
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
