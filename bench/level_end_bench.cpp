@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("REELMATCH_ASSETS")) setenv("REELMATCH_ASSETS", REELMATCH_SOURCE_DIR "/assets", 0);
     std::vector<double> play;
-    for (int r = 0; r < rounds; ++r) play.push_back(PlayFrameMs(static_cast<uint64_t>(r + 1)));
+    play.reserve(static_cast<size_t>(rounds));
+    for (int r = 0; r < rounds; ++r) play.push_back(PlayFrameMs(static_cast<uint64_t>(r) + 1));
     const double playMs = Median(play);
     std::printf("level 1's success, median of %d rounds, wall ms per frame (progress file in %s)\n", rounds,
                 dir.c_str());
@@ -182,13 +183,14 @@ int main(int argc, char** argv) {
                                                          {"memory", "no file: the same frame without any saving"},
                                                          {"frame", "one commit in the frame"},
                                                          {"split", "every write its own commit, in the frame"}};
-    for (const auto& [m, what] : modes) {
+    for (const auto& each : modes) {
+        const char* m = each.first;
         if (mode != "all" && mode != m) continue;
         Result r = Run(m, rounds, dir);
         auto row = [&](const char* name, double ms) {
             std::printf("%-7s %-48s %8.4f %9.1f\n", m, name, ms, playMs > 0 ? ms / playMs : 0);
         };
-        std::printf("%s: %s\n", m, what);
+        std::printf("%s: %s\n", m, each.second);
         row("  the frame that saves", r.saveFrameMs);
         row("  of it, handing the record to the store", r.handMs);
         row("  the level end's other frames", r.otherFrameMs);
