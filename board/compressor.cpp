@@ -14,6 +14,9 @@ eng::Routine GridGen::Compressor() {
     std::shared_ptr<eng::Sequence> fall;  // the falls together (the hidden board being settled moves at once)
     if (animated) fall = eng::MakeSequence(gameObject());
 
+    // The board keeps still while the hidden board is settled.
+    eng::Affine world, toBoard;
+    if (!animated) world = gameObject().WorldMatrix(), toBoard = world.Inverse();
     // Each empty cell, from the bottom up, takes the nearest tile above it.
     // The cells a search passed over stay empty (the tile it took leaves
     // one more), so the next search goes on from where this one stopped.
@@ -29,8 +32,10 @@ eng::Routine GridGen::Compressor() {
             grid[i][c] = tile;
             int d = i - g;
             if (!animated) {
-                eng::Vec3 p = tile->position();
-                tile->SetPosition({p.x, p.y - d, 0});
+                // position() and SetPosition(), with the board's matrices made once.
+                eng::Vec3 p = tile->parent() == &gameObject() ? world.Apply(tile->localPosition) : tile->position();
+                if (tile->parent() == &gameObject()) tile->localPosition = toBoard.Apply({p.x, p.y - d, 0});
+                else tile->SetPosition({p.x, p.y - d, 0});
             }
             grid[g][c] = nullptr;
             tile->name = CellText("slot_", i, '_', c);

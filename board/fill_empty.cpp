@@ -13,14 +13,16 @@ eng::Routine GridGen::FillEmpty() {
 
     for (int j = sizey - 1; j >= 0; --j) {
         playonce = false;
+        // The board keeps still while a row is made (the waits come after it).
+        const eng::Affine toBoard = gameObject().WorldMatrix().Inverse();
         for (int c = 0; c < sizex; ++c) {
             if (grid[j][c]) continue;
             int k = DrawKind(Rand(), kindweights);
             eng::Vec3 cell{gridstartx + c, gridstarty - j, 1};
             if (!animated) {
-                MakeTile(k, j, c, cell, false);
+                MakeTile(k, j, c, cell, false, toBoard);
             } else {
-                auto& tile = MakeTile(k, j, c, {cell.x, cell.y + 3, 1}, true);
+                auto& tile = MakeTile(k, j, c, {cell.x, cell.y + 3, 1}, true, toBoard);
                 droppers.push_back(eng::MoveBy(tile, {0, -3, 0}, 0.2f));
             }
         }

@@ -1,6 +1,8 @@
 #include "board/grid_gen.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "board/selector.h"
 #include "board/slot_tracker.h"
@@ -17,13 +19,14 @@ namespace game {
 std::string GridGen::GroupId(int line, int start) { return std::to_string(line) + ":" + std::to_string(start); }
 
 std::string GridGen::CellText(std::string_view head, int a, char between, int b) {
-    char na[12], nb[12];  // room for any int
-    const auto la = static_cast<size_t>(std::to_chars(na, na + sizeof na, a).ptr - na);
-    const auto lb = static_cast<size_t>(std::to_chars(nb, nb + sizeof nb, b).ptr - nb);
-    std::string s;
-    s.reserve(head.size() + la + 1 + lb);
-    s.append(head).append(na, la).append(1, between).append(nb, lb);
-    return s;
+    // Room for the longest head used (12) and two numbers of any size.
+    char buf[64];
+    size_t n = std::min(head.size(), sizeof buf - 32);
+    std::memcpy(buf, head.data(), n);
+    n = static_cast<size_t>(std::to_chars(buf + n, buf + n + 12, a).ptr - buf);
+    buf[n++] = between;
+    n = static_cast<size_t>(std::to_chars(buf + n, buf + n + 12, b).ptr - buf);
+    return std::string(buf, n);
 }
 
 void GridGen::SetSpinButton(bool on) {
@@ -32,6 +35,11 @@ void GridGen::SetSpinButton(bool on) {
 }
 
 eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible) {
+    return MakeTile(kind, row, col, pos, visible, gameObject().WorldMatrix().Inverse());
+}
+
+eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible,
+                                   const eng::Affine& toBoard) {
     auto& tile = scene().Create(CellText("slot_", row, '_', col));
     tile.ReserveComponents(5);
     auto& sr = tile.Add<eng::SpriteRenderer>();
@@ -49,7 +57,7 @@ eng::GameObject& GridGen::MakeTile(int kind, int row, int col, eng::Vec3 pos, bo
     area.isTrigger = true;
     area.size = {1, 1};
     tile.SetParent(&gameObject(), false);
-    tile.SetPosition(pos);
+    tile.localPosition = toBoard.Apply(pos);  // SetPosition(pos), with the board's matrix made once
     grid[row][col] = &tile;
     return tile;
 }
@@ -68,10 +76,11 @@ void GridGen::Start() {
     grid.assign(sizey, std::vector<eng::GameObject*>(sizex, nullptr));
     startnomatches = false;
 
+    const eng::Affine toBoard = gameObject().WorldMatrix().Inverse();
     for (int r = 0; r < sizey; ++r)
         for (int c = 0; c < sizex; ++c) {
             int kind = DrawKind(Rand(), kindweights);
-            MakeTile(kind, r, c, {gridstartx + c, gridstarty - r, 1}, false);
+            MakeTile(kind, r, c, {gridstartx + c, gridstarty - r, 1}, false, toBoard);
         }
 
     Log("Start matching initial board");

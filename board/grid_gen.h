@@ -152,6 +152,9 @@ public:
 
     // A new tile of `kind` for cell (row, col), child of the board, stored in the grid.
     eng::GameObject& MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible);
+    // The same with the board's world matrix already inverted (`toBoard`), for
+    // a row of tiles made while the board keeps still.
+    eng::GameObject& MakeTile(int kind, int row, int col, eng::Vec3 pos, bool visible, const eng::Affine& toBoard);
     // The id of a bonus group: row and start column (horizontal) or column
     // and start row (vertical), with a separator so no two groups share one.
     static std::string GroupId(int line, int start);
