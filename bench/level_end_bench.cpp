@@ -4,8 +4,8 @@
 // the same frame without any file and beside an ordinary frame of play.
 // Each round plays the success of the real level scene (gold tier) on a
 // fresh progress file in DIR (default: the system's temporary folder) and
-// times every frame of the level end, wall clock. Modes, side by side in
-// one run:
+// times every frame of the level end, wall clock. Modes, each once per
+// round, round after round (side by side in one run):
 //   worker  the whole record as one commit, on the store's writer thread (the game)
 //   memory  no file at all: the same frame without any saving
 //   frame   the whole record as one commit, in the frame
@@ -14,7 +14,8 @@
 // time: the mean frame of play. Prints the median of the rounds: the frame
 // that saves, the record's hand-over to the store within it (the store's
 // own part of that frame), the level end's other frames, and each as a
-// multiple of the mean play frame. Count the fsyncs of one mode with:
+// multiple of the mean play frame; then what the file adds to the frame that
+// saves (worker against memory). Count the fsyncs of one mode with:
 //   strace -f -c -e trace=fsync,fdatasync level_end_bench --mode M
 #include <algorithm>
 #include <chrono>
@@ -88,8 +89,10 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// One round's figures of a mode, and their medians over the rounds.
 struct Result {
-    double saveFrameMs = 0, handMs = 0, otherFrameMs = 0;
+    std::vector<double> save, hand,
+        other;  // per round: the saving frame, the hand-over within it, the median other frame
 };
 
 // The frame in which the level ends and the record is saved: kept apart so
@@ -99,14 +102,15 @@ struct Result {
     e.Step(1.f / 60);
 }
 
-Result Run(const std::string& mode, int rounds, const fs::path& dir) {
-    std::vector<double> save, hand, other;
-    for (int r = 0; r < rounds; ++r) {
-        const fs::path file = dir / ("level_end_bench_" + mode + ".db");
-        fs::remove(file);
-        auto store = mode == "memory" ? eng::MakeMemoryStore()
-                                      : eng::MakeSqliteStore(file.string(), nullptr, {.background = mode == "worker"});
-        TimedWrites timed(*store, mode == "split");
+// One level end in `mode`, its figures added to `out`.
+void Run(const std::string& mode, const fs::path& dir, Result& out) {
+    std::vector<double> other;
+    const fs::path file = dir / ("level_end_bench_" + mode + ".db");
+    fs::remove(file);
+    auto store = mode == "memory" ? eng::MakeMemoryStore()
+                                  : eng::MakeSqliteStore(file.string(), nullptr, {.background = mode == "worker"});
+    TimedWrites timed(*store, mode == "split");
+    {
         eng::Engine e(eng::EngineOptions{.seed = 7, .width = 576, .height = 1024});
         e.SetStore(&timed);
         game::Register(e);
@@ -125,17 +129,17 @@ Result Run(const std::string& mode, int rounds, const fs::path& dir) {
             else e.Step(1.f / 60);
             const double ms = Ms(t0, Clock::now());
             if (!saved && e.log().Contains("Level Completed")) {
-                save.push_back(ms);
-                hand.push_back(timed.handMs - handBefore);
+                out.save.push_back(ms);
+                out.hand.push_back(timed.handMs - handBefore);
             } else {
                 other.push_back(ms);
             }
         }
-        store->Flush();
-        store.reset();
-        fs::remove(file);
     }
-    return {Median(save), Median(hand), Median(other)};
+    store->Flush();
+    store.reset();
+    fs::remove(file);
+    out.other.push_back(Median(other));
 }
 
 // The mean wall time of a frame of play: the built-in player plays the level
@@ -170,30 +174,40 @@ int main(int argc, char** argv) {
         }
     }
     if (!std::getenv("REELMATCH_ASSETS")) setenv("REELMATCH_ASSETS", REELMATCH_SOURCE_DIR "/assets", 0);
-    std::vector<double> play;
-    play.reserve(static_cast<size_t>(rounds));
-    for (int r = 0; r < rounds; ++r) play.push_back(PlayFrameMs(static_cast<uint64_t>(r) + 1));
-    const double playMs = Median(play);
-    std::printf("level 1's success, median of %d rounds, wall ms per frame (progress file in %s)\n", rounds,
-                dir.c_str());
-    std::printf("  mean frame of play (built-in player, 60 s of game time)  %8.4f\n", playMs);
-    std::printf("%-7s %-48s %8s %9s\n", "mode", "frame", "ms", "x play");
     const std::pair<const char*, const char*> modes[] = {{"worker",
                                                           "one commit on the store's writer thread (the game)"},
                                                          {"memory", "no file: the same frame without any saving"},
                                                          {"frame", "one commit in the frame"},
                                                          {"split", "every write its own commit, in the frame"}};
-    for (const auto& each : modes) {
-        const char* m = each.first;
-        if (mode != "all" && mode != m) continue;
-        Result r = Run(m, rounds, dir);
+    auto chosen = [&](const char* m) { return mode == "all" || mode == m; };
+    // Round by round, every mode and the play once each, so that they share the machine's moments.
+    std::vector<double> play;
+    std::vector<Result> results(std::size(modes));
+    for (int r = 0; r < rounds; ++r) {
+        play.push_back(PlayFrameMs(static_cast<uint64_t>(r) + 1));
+        for (size_t k = 0; k < std::size(modes); ++k)
+            if (chosen(modes[k].first)) Run(modes[k].first, dir, results[k]);
+    }
+    const double playMs = Median(play);
+    std::printf("level 1's success, median of %d rounds, wall ms per frame (progress file in %s)\n", rounds,
+                dir.c_str());
+    std::printf("  mean frame of play (built-in player, 60 s of game time)  %8.4f\n", playMs);
+    std::printf("%-7s %-48s %8s %9s\n", "mode", "frame", "ms", "x play");
+    for (size_t k = 0; k < std::size(modes); ++k) {
+        const char* m = modes[k].first;
+        if (!chosen(m)) continue;
         auto row = [&](const char* name, double ms) {
             std::printf("%-7s %-48s %8.4f %9.1f\n", m, name, ms, playMs > 0 ? ms / playMs : 0);
         };
-        std::printf("%s: %s\n", m, each.second);
-        row("  the frame that saves", r.saveFrameMs);
-        row("  of it, handing the record to the store", r.handMs);
-        row("  the level end's other frames", r.otherFrameMs);
+        std::printf("%s: %s\n", m, modes[k].second);
+        row("  the frame that saves", Median(results[k].save));
+        row("  of it, handing the record to the store", Median(results[k].hand));
+        row("  the level end's other frames", Median(results[k].other));
+    }
+    if (chosen("worker") && chosen("memory")) {
+        const double worker = Median(results[0].save), memory = Median(results[1].save);
+        std::printf("saving to the file adds %.4f ms to the frame that saves (worker - memory, %.2fx)\n",
+                    worker - memory, memory > 0 ? worker / memory : 0);
     }
     return 0;
 }
