@@ -1,5 +1,6 @@
 #include "settings_panel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,22 @@ constexpr const char* panelSprites[] = {"dice_backdrop", "settings_panel",    "t
 }  // namespace settings
 
 bool On(const eng::Store& store, const char* key) { return store.GetString(key) != "False"; }
+
+// The panel's pictures are all there (the web build brings them right after
+// the title's first frame).
+bool PanelArtArrived(eng::Engine& e) {
+    for (const char* sprite : settings::panelSprites)
+        if (!e.assets().Arrived(sprite)) return false;
+    return true;
+}
+
+// A tap on the gear before the panel's pictures have arrived opens it once
+// they are in: the real panel, a moment later, rather than stand-ins.
+eng::Routine OpenOnceArtArrived(eng::Engine& e, std::function<void()> open, std::shared_ptr<bool> waiting) {
+    while (!PanelArtArrived(e)) co_await eng::NextFrame();
+    *waiting = false;
+    open();
+}
 
 // One switch: its picture says ON or OFF; a tap flips the stored setting.
 void AddToggle(eng::Scene& s, eng::GameObject& panel, const char* name, const char* caption, float y, bool music,
@@ -120,8 +137,18 @@ eng::GameObject& AddSettingsButton(eng::Scene& s, eng::Vec2 anchor, eng::Vec2 po
         if (onOpen) onOpen();
         OpenSettingsPanel(*scene, onClose);
     };
-    return kit::UiButton(s, "SettingsButton", {anchor, position, settings::gearSize}, "settings_button", open)
-        .gameObject();
+    auto& gear = kit::UiButton(s, "SettingsButton", {anchor, position, settings::gearSize}, "settings_button", {});
+    auto waiting = std::make_shared<bool>(false);  // one held tap opens it once
+    gear.onClick = [&gear, open, waiting] {
+        if (*waiting) return;
+        if (PanelArtArrived(gear.engine())) {
+            open();
+            return;
+        }
+        *waiting = true;
+        gear.StartRoutine(OpenOnceArtArrived(gear.engine(), open, waiting));
+    };
+    return gear.gameObject();
 }
 
 }  // namespace game

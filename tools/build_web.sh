@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build-web/:
 #   reelmatch.js, reelmatch.wasm     the game (emscripten, WebGL 1, OpenAL on Web Audio)
-#   reelmatch.data, reelmatch.data.js  the assets the title's first frames need (no sounds)
+#   reelmatch.data, reelmatch.data.js  the assets the title's first frames draw (no sounds)
+#   reelmatch-title.data, reelmatch-title.data.js  the title's other pictures (its hidden settings panel), right after
 #   reelmatch-more.data, reelmatch-more.data.js  the other assets (sprites, sounds, fonts), after the first frame
 #   index.html, manifest.webmanifest, sw.js, icons/   the page, stamped with the build's version
 #   *.gz                             gzip copies that tools/serve_web.py sends to browsers that take them
@@ -46,11 +47,13 @@ mkdir -p "$stage/assets"
 rm -rf "$out/icons"
 python3 tools/web_assets.py assets "$stage/assets" "$out/icons" "$out/asset-cache"
 
-# Two packages: reelmatch.data holds what the title's first frames need and
-# comes before the game starts; reelmatch-more.data holds the rest and comes
-# after the first frame (the page asks for it then; the game holds a scene
-# change until it is in). The title's files are asked of the game itself
-# (scene_assets, built natively); without it, everything is one package.
+# Three packages: reelmatch.data holds what the title's first frames draw
+# and comes before the game starts; reelmatch-title.data the title's other
+# pictures (its settings panel, hidden until the gear is tapped: the game
+# opens it once they are in) and reelmatch-more.data the rest, both asked for
+# with the first frame (the game holds a scene change until all is in). The
+# title's files are asked of the game itself (scene_assets, built natively);
+# without it, everything is one package.
 lister=$root/build/release/platform/gl/scene_assets
 if command -v c++ >/dev/null; then  # built (or brought up to date) every time: it is small
   { { [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null; } &&
@@ -58,9 +61,11 @@ if command -v c++ >/dev/null; then  # built (or brought up to date) every time: 
     echo "build_web.sh: could not build scene_assets; the assets go in one package" >&2
 fi
 first=$out/stage-first
-rm -rf "$first"
-mkdir -p "$first/assets"
+title=$out/stage-title
+rm -rf "$first" "$title"
+mkdir -p "$first/assets" "$title/assets"
 if [ -x "$lister" ] && "$lister" --assets "$root/assets" Title > "$out/first-files.txt" &&
+   "$lister" --assets "$root/assets" --drawn Title > "$out/drawn-files.txt" &&
    "$lister" --assets "$root/assets" --sound-lengths Title > "$out/later-sounds.txt"; then
   while IFS= read -r f; do
     [ -f "$stage/assets/$f" ] || continue
@@ -68,8 +73,10 @@ if [ -x "$lister" ] && "$lister" --assets "$root/assets" Title > "$out/first-fil
     # of its bytes; the sound device opens only once they are in anyway):
     # their lengths go first, for the game names them as the title starts.
     case "$f" in sounds/*) continue ;; esac
-    mkdir -p "$first/assets/$(dirname "$f")"
-    mv "$stage/assets/$f" "$first/assets/$f"
+    to=$title
+    grep -qxF "$f" "$out/drawn-files.txt" && to=$first
+    mkdir -p "$to/assets/$(dirname "$f")"
+    mv "$stage/assets/$f" "$to/assets/$f"
   done < "$out/first-files.txt"
   mkdir -p "$first/assets/sounds"
   cp "$out/later-sounds.txt" "$first/assets/sounds/later.txt"
@@ -83,13 +90,29 @@ pack() {  # name dir [more packager arguments]
     --js-output="$out/$1.data.js" 2>&1 >/dev/null | { grep -v "FORCE_FILESYSTEM" >&2 || true; }
 }
 pack reelmatch "$first/assets" --preload "levels@/levels"  # the level files are read as the game starts
+pack reelmatch-title "$title/assets"
 pack reelmatch-more "$stage/assets"
 
 cp "$out/cmake/reelmatch.js" "$out/cmake/reelmatch.wasm" "$out/"
 
+# The scripts made smaller (terser): emscripten without the closure compiler
+# leaves every name as it is. The game's script may rename its own top-level
+# names: the page and the package loaders reach it through Module only (and
+# the browser tests look at the sound contexts in AL).
+if command -v terser >/dev/null; then
+  terser "$out/reelmatch.js" --compress --mangle 'reserved=[Module,AL]' --toplevel -o "$out/reelmatch.js.min"
+  mv "$out/reelmatch.js.min" "$out/reelmatch.js"
+  for f in reelmatch.data.js reelmatch-title.data.js reelmatch-more.data.js; do
+    terser "$out/$f" --compress --mangle -o "$out/$f.min"
+    mv "$out/$f.min" "$out/$f"
+  done
+else
+  echo "build_web.sh: terser is missing (tools/deps.sh all); the scripts are sent as emscripten wrote them" >&2
+fi
+
 # Version: the digest of everything the page loads.
 version=$(cat "$out/reelmatch.js" "$out/reelmatch.wasm" "$out/reelmatch.data" "$out/reelmatch.data.js" \
-          "$out/reelmatch-more.data" "$out/reelmatch-more.data.js" \
+          "$out/reelmatch-title.data" "$out/reelmatch-title.data.js" "$out/reelmatch-more.data" "$out/reelmatch-more.data.js" \
           web/index.html web/sw.js web/manifest.webmanifest | sha256sum | cut -c1-12)
 
 icons=()
@@ -113,8 +136,8 @@ EOF
 echo "$version" > "$out/VERSION"
 
 # zopfli packs a few per cent tighter than gzip -9, in the same format.
-for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js reelmatch-more.data reelmatch-more.data.js \
-         index.html sw.js manifest.webmanifest; do
+for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js reelmatch-title.data reelmatch-title.data.js \
+         reelmatch-more.data reelmatch-more.data.js index.html sw.js manifest.webmanifest; do
   if command -v zopfli >/dev/null; then
     iterations=5
     case "$f" in *.data) iterations=1 ;; esac  # mostly PNG, JPEG and Ogg: little to gain
@@ -125,6 +148,7 @@ for f in reelmatch.js reelmatch.wasm reelmatch.data reelmatch.data.js reelmatch-
 done
 
 echo "build-web/ ready (version $version):"
-for f in reelmatch.wasm reelmatch.js reelmatch.data reelmatch.data.js reelmatch-more.data reelmatch-more.data.js index.html; do
+for f in reelmatch.wasm reelmatch.js reelmatch.data reelmatch.data.js reelmatch-title.data reelmatch-title.data.js \
+         reelmatch-more.data reelmatch-more.data.js index.html; do
   printf '  %-22s %9d bytes  %9d gzip\n' "$f" "$(stat -c %s "$out/$f")" "$(stat -c %s "$out/$f.gz")"
 done

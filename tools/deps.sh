@@ -15,7 +15,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth imagemagick
   clang-format clang-tidy  # ./test checks the format and runs the static analysis
-  emscripten nodejs npm chromium
+  emscripten nodejs npm chromium terser  # terser: the web build's scripts made smaller
   python3
   sox libsox-fmt-all
   vorbis-tools pngquant zopfli python3-fonttools  # the web build's smaller assets (tools/web_assets.py)

@@ -4,9 +4,11 @@
 // assets folder, one a line. The web build packs these apart, so that the first frame waits
 // for nothing else (tools/build_web.sh).
 //
-//   scene_assets [--assets DIR] [--frames N] [--sound-lengths] SCENE
+//   scene_assets [--assets DIR] [--frames N] [--sound-lengths] [--drawn] SCENE
 // --sound-lengths: for each sound, "path seconds" (the page may let the
 // sounds come later, and the game needs their lengths when they are named).
+// --drawn: only what the first frames draw (pictures and fonts): the page
+// lets the rest of the scene's files (a hidden panel's) come right after.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -20,12 +22,13 @@
 int main(int argc, char** argv) {
     std::string scene, root = eng::FindAssetRoot(argv[0]);
     int frames = 30;
-    bool lengths = false;
+    bool lengths = false, drawn = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) root = argv[++i];
         else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (a == "--sound-lengths") lengths = true;
+        else if (a == "--drawn") drawn = true;
         else if (!a.empty() && a[0] != '-' && scene.empty()) scene = a;
         else {
             std::fprintf(stderr, "scene_assets: unknown argument '%s'\n", a.c_str());
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scene.empty()) {
-        std::fprintf(stderr, "usage: scene_assets [--assets DIR] [--frames N] [--sound-lengths] SCENE\n");
+        std::fprintf(stderr, "usage: scene_assets [--assets DIR] [--frames N] [--sound-lengths] [--drawn] SCENE\n");
         return 2;
     }
     eng::Engine e(eng::EngineOptions{.seed = 1});
@@ -76,17 +79,21 @@ int main(int argc, char** argv) {
                 }
             }
     };
-    addSprites();
+    if (!drawn) addSprites();
     const long long loads = e.sceneLoads();
     for (int f = 0; f < frames; ++f) {
         e.Step(1.f / 60);
         if (e.sceneLoads() != loads) break;  // it went on to another scene: not the first frames' business
         b.Build(e, e.width(), e.height());
-        addSprites();
+        if (!drawn) addSprites();
     }
     for (auto& name : b.atlas().names())
         if (!name.empty() && name[0] != ' ') files.insert("sprites/" + name + ".png");
     for (auto& path : b.glyphs().fontPaths()) add(path);
+    if (drawn) {
+        for (auto& f : files) std::printf("%s\n", f.c_str());
+        return 0;
+    }
     // The sounds it named (their length is read when they are named).
     std::vector<std::string> sounds;
     for (auto& [name, clip] : e.assets().clips())

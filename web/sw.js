@@ -8,7 +8,7 @@ const CACHE = "reelmatch-" + VERSION;
 // files carry "?v=<version>".
 const SHELL = ["./", "manifest.webmanifest"];
 const VERSIONED = ["reelmatch.js", "reelmatch.wasm", "reelmatch.data", "reelmatch.data.js",
-                   "reelmatch-more.data", "reelmatch-more.data.js"];
+                   "reelmatch-title.data", "reelmatch-title.data.js", "reelmatch-more.data", "reelmatch-more.data.js"];
 
 self.addEventListener("install", (event) => {
   // The versioned files never change under their name: the copies the page

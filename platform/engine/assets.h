@@ -2,9 +2,11 @@
 // A missing asset gives a stand-in and one log line; it never crashes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry.h"
@@ -62,6 +64,13 @@ public:
     // frame): named before its file is there, it has this length and is not
     // missing; it plays once the file is in.
     void ExpectSound(const std::string& name, float seconds) { expected_[name] = seconds; }
+    // Whether a sprite's picture file has arrived, for what must not show a
+    // stand-in while it is on its way (the browser's files after the first
+    // frame): the platform answers for a path; without an answer every file is in.
+    void SetArrivedCheck(std::function<bool(const std::string& path)> check) { arrived_ = std::move(check); }
+    bool Arrived(const std::string& spriteName) const {
+        return !arrived_ || arrived_(root_ + "/sprites/" + spriteName + ".png");
+    }
     const Font* font(const std::string& name);
     // Frames "<prefix>_0" ... "<prefix>_<n-1>" played over `length` seconds.
     const AnimationClip* animation(const std::string& name, const std::string& framePrefix, int frames, float length,
@@ -81,6 +90,7 @@ private:
     std::map<std::string, std::unique_ptr<AnimationClip>> anims_;
     std::map<std::string, std::unique_ptr<Font>> fonts_;
     std::map<std::string, float> expected_;  // sounds whose files come later
+    std::function<bool(const std::string&)> arrived_;
     std::vector<std::string> missing_;
     void (*log_)(const std::string&) = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,8 @@ EM_JS(void, rm_show_error, (const char* msg), {
     if (Module.showError) Module.showError(m); else console.error(m);
 });
 
-// The assets after the title's (reelmatch-more.data) have arrived.
+// The assets after the title's first frame (reelmatch-title.data and
+// reelmatch-more.data) have all arrived.
 EM_JS(int, rm_more_ready, (), {
     return Module.reelmatchMoreReady ? 1 : 0;
 });
@@ -353,6 +355,9 @@ int Main() {
     e.assets().SetLog(EngineLog);
     e.assets().SetRoot("/assets");
     ExpectLaterSounds(e.assets());
+    // A picture's file is in once its package has put it in the file system.
+    e.assets().SetArrivedCheck(
+        [](const std::string& path) { return rm_more_ready() || access(path.c_str(), F_OK) == 0; });
 
     a.store = MakeLocalStorageStore(EngineLog);
     e.SetStore(a.store.get());

@@ -117,6 +117,37 @@ TEST_F(SettingsTest, ThePanelTakesEveryPressSoNothingBehindItReacts) {
     EXPECT_EQ(f.Find("leveldesc(Clone)"), nullptr);
 }
 
+// The browser brings the panel's pictures right after the title's first
+// frame: a tap on the gear before they are in opens the real panel once they
+// are, a second tap meanwhile opens no second one, and the switches then work.
+TEST_F(SettingsTest, AGearTapBeforeThePanelsPicturesArriveOpensItOnceTheyAreIn) {
+    std::map<std::string, bool> in;  // the files that have arrived, by path
+    f.e.assets().SetArrivedCheck([&in](const std::string& path) { return in[path]; });
+    f.Load("Title");
+    f.Steps(2);
+    TapUi("SettingsButton");
+    TapUi("SettingsButton");
+    f.Steps(20);
+    EXPECT_EQ(f.Find("SettingsPanel"), nullptr) << "no panel without its pictures (it would show stand-ins)";
+    for (const char* sprite : {"dice_backdrop", "settings_panel", "toggle_on", "toggle_off", "desc_close_button"})
+        in[f.e.assets().root() + "/sprites/" + sprite + ".png"] = true;
+    f.Steps(5);
+    EXPECT_EQ(f.Find("SettingsPanel"), nullptr) << "one picture is still on its way";
+    in[f.e.assets().root() + "/sprites/settings_done_button.png"] = true;
+    f.Steps(1);
+    ASSERT_NE(f.Find("SettingsPanel"), nullptr) << "the held tap opens it as the last picture arrives";
+    int panels = 0;
+    for (auto& o : f.e.scene().objects()) panels += o->name == "SettingsPanel" && !o->IsDestroyed();
+    EXPECT_EQ(panels, 1) << "two taps while waiting open one panel";
+    TapUi("MusicToggle");
+    EXPECT_EQ(f.e.store().GetString(game::kMusicKey), "False");
+    EXPECT_EQ(ToggleSprite("MusicToggle"), "toggle_off");
+    TapUi("SettingsDoneButton");
+    EXPECT_EQ(f.Find("SettingsPanel"), nullptr);
+    TapUi("SettingsButton");
+    EXPECT_NE(f.Find("SettingsPanel"), nullptr) << "with the pictures in, a tap opens it at once";
+}
+
 // What the store may hold, and how it reads: only "False" turns a switch off.
 TEST(SoundSettings, OnlyFalseTurnsASwitchOff) {
     const struct {

@@ -346,6 +346,34 @@ describe("the game in a phone browser", () => {
     }
   });
 
+  test("a tap on the gear before the settings panel's pictures are in opens the real panel once they are", async () => {
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    try {
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await page.route(/reelmatch-title\.data\?v=/, async (route) => { await held; await route.continue(); });
+      const problems = await openGame(page);
+      await waitScene(page, "Title");
+      await tap(page, await findObject(page, "the settings button", buttonNamed("settings")));
+      const at = (await ask(page, "state")).frame;
+      await waitUntil(page, "30 frames after the tap", async () => (await ask(page, "state")).frame > at + 30);
+      assert.equal(await ask(page, "object", "SettingsPanel"), null, "no panel before its pictures");
+      release();
+      await waitUntil(page, "the panel", async () => (await ask(page, "object", "SettingsPanel")) !== null,
+                      { timeout: 20000 });
+      await afterFrames(page, 3);
+      // Drawn from its own pictures: no stand-in, nothing missing.
+      const missing = (await logLines(page)).lines.filter((l) => /RENDER:|ASSETS:/.test(l));
+      assert.deepEqual(missing, []);
+      await tap(page, await findObject(page, "the music switch", buttonNamed("musictoggle")));
+      await waitUntil(page, "the music setting", async () => (await ask(page, "store")).Settings_Music === "False");
+      assert.deepEqual(problems.filter((p) => !/Service Worker registration blocked/.test(p)), []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("when the art after the title's cannot be fetched, the page says so", async () => {
     const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
     const page = await context.newPage();

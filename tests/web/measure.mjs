@@ -156,8 +156,8 @@ try {
 }
 
 function summary(build, r) {
-  const names = ["reelmatch.wasm", "reelmatch.js", "reelmatch.data", "reelmatch.data.js", "reelmatch-more.data",
-                 "reelmatch-more.data.js", "index.html"];
+  const names = ["reelmatch.wasm", "reelmatch.js", "reelmatch.data", "reelmatch.data.js", "reelmatch-title.data",
+                 "reelmatch-title.data.js", "reelmatch-more.data", "reelmatch-more.data.js", "index.html"];
   const table = names.filter((n) => existsSync(join(build.dir, n))).map((n) => {
     const raw = statSync(join(build.dir, n)).size;
     let gz = null;

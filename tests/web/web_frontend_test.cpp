@@ -3,8 +3,13 @@
 // starts with the first tap, and where the debug hook says things are.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/engine.h"
@@ -12,8 +17,16 @@
 #include "platform/web/inspect.h"
 #include "platform/web/kv_store.h"
 #include "platform/web/pointer_map.h"
+#include "platform/web/type_names.h"
 
 namespace {
+
+struct AtTheTop {};
+namespace inner {
+struct Deeper {};
+}  // namespace inner
+template <class T>
+struct Holder {};
 
 using eng::web::KeyValueStore;
 
@@ -431,6 +444,30 @@ TEST(WebInspect, RectsAreInCssPixelsFromTheTopLeft) {
 
 TEST(WebInspect, TextIsEscapedForJson) {
     EXPECT_EQ(eng::web::JsonString("a\"b\\c\nd\x01"), "\"a\\\"b\\\\c\\nd\\u0001\"");
+}
+
+// The browser build reads type names itself: wherever it gives a name it is
+// the C++ runtime's, and what it cannot read it leaves to the caller.
+TEST(WebTypeNames, ClassNamesReadAsTheRuntimeReadsThemAndTheRestAreLeftAlone) {
+    auto runtime = [](const char* mangled) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+        return status == 0 && plain ? std::string(plain.get()) : std::string();
+    };
+    for (const char* mangled :
+         {typeid(eng::Engine).name(), typeid(eng::SpriteRenderer).name(), typeid(AtTheTop).name(),
+          typeid(inner::Deeper).name(), typeid(std::exception).name(), typeid(eng::web::KeyValueStore).name()}) {
+        SCOPED_TRACE(mangled);
+        EXPECT_FALSE(eng::web::PlainTypeName(mangled).empty());
+        EXPECT_EQ(eng::web::PlainTypeName(mangled), runtime(mangled));
+    }
+    for (const char* unread : {typeid(Holder<int>).name(), typeid(int).name(), typeid(std::string).name(), "",
+                               "N4gameE7Spinner", "N4game7Spinner", "N4game70SpinnerE", "4ga-e", "St", "Z1fvE1X"}) {
+        SCOPED_TRACE(unread);
+        EXPECT_EQ(eng::web::PlainTypeName(unread), "");
+    }
+    EXPECT_EQ(eng::web::PlainTypeName(nullptr), "");
 }
 
 }  // namespace
