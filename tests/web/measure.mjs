@@ -98,6 +98,12 @@ async function visits(browser, build, blank) {
     // How long a tap on PLAY at the first frame would wait: until the rest
     // of the art is in.
     // (A build in one package has all of it at the first frame.)
+    // And a tap on the settings gear: until the title's other pictures are in.
+    const panel = await page.waitForFunction(() => window.Module &&
+                                             (!("reelmatchTitleReady" in Module) || Module.reelmatchTitleReady) &&
+                                             performance.now(),
+                                             null, { timeout: 30000, polling: 10 });
+    first.panelWait = Math.max(0, (await panel.jsonValue()) - first.firstFrame);
     const ready = await page.waitForFunction(() => window.Module &&
                                              (!("reelmatchMoreReady" in Module) || Module.reelmatchMoreReady) &&
                                              performance.now(),
@@ -122,7 +128,7 @@ if (beforeDir) builds.push(await serve(beforeDir, "before"));
 const browser = await launch();
 try {
   const rounds = builds.map(() => ({ game: [], blank: [], game2: [], blank2: [], sent: [], early: [], playWait: [],
-                                     files: [] }));
+                                     panelWait: [], files: [] }));
   // One visit of each to warm the servers' and the OS's file caches, then
   // the runs: each build and the blank page in turn.
   for (const b of builds) await visits(browser, b, false);
@@ -137,6 +143,7 @@ try {
       r.sent.push(g.first.sent);
       r.early.push(g.first.beforeFirstFrame);
       r.playWait.push(g.first.playWait);
+      r.panelWait.push(g.first.panelWait);
       r.files = g.first.files;
     }
     // One blank page a round: the baseline of every build.
@@ -175,6 +182,7 @@ function summary(build, r) {
     sentFirstVisit: Math.max(...r.sent),
     bytesBeforeFirstFrame: median(r.early),
     playWaitMs: stats(r.playWait),
+    panelWaitMs: stats(r.panelWait),
     firstFrameMs: stats(r.game),
     blankWebGlMs: stats(r.blank),
     secondVisitFirstFrameMs: stats(r.game2),
@@ -200,6 +208,7 @@ function print(result, title) {
   console.log(`bodies arrived before the first frame (first visit): ${kb(result.bytesBeforeFirstFrame)}` +
               ` (encoded as sent; target <= 400 KiB)`);
   console.log(`a tap on PLAY at the first frame waits (first visit): ${ms(result.playWaitMs)} (target <= 1000 ms)`);
+  console.log(`a tap on the settings gear at the first frame waits (first visit): ${ms(result.panelWaitMs)}`);
   console.log(`navigation to first drawn frame, first visit:  ${ms(result.firstFrameMs)}`);
   console.log(`  blank WebGL page, same measure:              ${ms(result.blankWebGlMs)}`);
   console.log(`  ratio ${result.firstVisitRatio.toFixed(2)} x the blank page (target <= 1.3)`);
