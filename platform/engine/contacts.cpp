@@ -170,6 +170,51 @@ bool Overlaps(const Placed& a, const Placed& b) {
     return false;
 }
 
+// The squared distance from p to the segment ab.
+float SquaredSegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0 ? Clamp01((ap.x * ab.x + ap.y * ab.y) / len2) : 0;
+    Vec2 d = ap - ab * t;
+    return d.x * d.x + d.y * d.y;
+}
+
+// How far apart two placed shapes that the exact tests found apart surely
+// are: the least distance between their outlines, or 0 when one may hold
+// the other or their edges cross. (Rounding is far below the margin the
+// sampling keeps.)
+float GapBetween(const Placed& a, const Placed& b) {
+    if (a.circle && b.circle) return std::max(0.f, (a.center - b.center).Length() - a.radius - b.radius);
+    if (a.circle || b.circle) {
+        const Placed& c = a.circle ? a : b;
+        const Placed& poly = a.circle ? b : a;
+        const std::vector<Vec2>& p = poly.points;
+        if (p.size() < 3 || geometry::PointInPolygon(p, c.center)) return 0;
+        float d2 = 1e30f;
+        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+            d2 = std::min(d2, SquaredSegmentDistance(c.center, p[j], p[i]));
+        return std::max(0.f, std::sqrt(d2) - c.radius);
+    }
+    const std::vector<Vec2>&pa = a.points, &pb = b.points;
+    if (pa.size() < 3 || pb.size() < 3) return 0;
+    if (geometry::PointInPolygon(pb, pa[0]) || geometry::PointInPolygon(pa, pb[0])) return 0;
+    float d2 = 1e30f;
+    for (size_t i = 0, j = pa.size() - 1; i < pa.size(); j = i++) {
+        const Vec2 a0 = pa[j], a1 = pa[i];
+        for (size_t k = 0, m = pb.size() - 1; k < pb.size(); m = k++) {
+            const Vec2 b0 = pb[m], b1 = pb[k];
+            // Edges that cross: no gap at all.
+            float c0 = geometry::Cross(a0, a1, b0), c1 = geometry::Cross(a0, a1, b1);
+            float c2 = geometry::Cross(b0, b1, a0), c3 = geometry::Cross(b0, b1, a1);
+            if (((c0 <= 0 && c1 >= 0) || (c0 >= 0 && c1 <= 0)) && ((c2 <= 0 && c3 >= 0) || (c2 >= 0 && c3 <= 0)))
+                return 0;
+            d2 = std::min({d2, SquaredSegmentDistance(a0, b0, b1), SquaredSegmentDistance(a1, b0, b1),
+                           SquaredSegmentDistance(b0, a0, a1), SquaredSegmentDistance(b1, a0, a1)});
+        }
+    }
+    return std::sqrt(d2);
+}
+
 // Pairs of entries whose bounding circles, grown by their motion, may meet,
 // leaving out pairs of two settled entries (they keep what they had). Many
 // moving ones are swept along x among themselves, each looked up among the
@@ -185,6 +230,34 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, s
     out.clear();
     moving.clear();
     settled.clear();
+    // Few listening entries (a collector, a pointer): each set beside every
+    // other entry, which needs no spans at all.
+    listening.clear();
+    bool allFinite = true;
+    for (uint32_t i = 0; i < live.size(); ++i) {
+        const Entry& e = live[i];
+        allFinite =
+            allFinite && std::isfinite(e.bound + e.motion) && std::isfinite(e.pos1.x) && std::isfinite(e.pos1.y);
+        if (e.listens) listening.push_back({0, 0, i});
+    }
+    if (allFinite && listening.size() * live.size() <= 4096) {
+        float far = 0;
+        for (const Entry& e : live)
+            far = std::max({far, std::fabs(e.pos1.x) + e.bound + e.motion, std::fabs(e.pos1.y) + e.bound + e.motion});
+        const float slack = 1e-2f + 1e-4f * far;
+        for (const Span& l : listening) {
+            const Entry& a = live[l.i];
+            for (uint32_t j = 0; j < live.size(); ++j) {
+                const Entry& b = live[j];
+                // Two listening entries are paired once; two settled ones keep what they had.
+                if (j == l.i || (b.listens && j < l.i) || (a.settled && b.settled)) continue;
+                float reach = a.bound + a.motion + b.bound + b.motion + slack;
+                if (std::fabs(a.pos1.x - b.pos1.x) <= reach && std::fabs(a.pos1.y - b.pos1.y) <= reach)
+                    out.emplace_back(std::min(l.i, j), std::max(l.i, j));
+            }
+        }
+        return;
+    }
     std::vector<uint32_t> wild;  // positions that are not numbers: paired with everything
     float far = 0, widest = 0;
     for (uint32_t i = 0; i < live.size(); ++i) {
@@ -284,30 +357,50 @@ void ContactSystem::Step(Scene& scene) {
         scene.AllComponents(w.areas);
         w.areasVersion = scene.componentsVersion();
     }
+    // The matrices of the last few parents met (most areas sit on children of a few objects).
+    struct ParentSeen {
+        const GameObject* parent = nullptr;
+        Affine matrix;
+    };
+    std::array<ParentSeen, 4> parents{};
+    size_t nextParent = 0;
+    auto parentMatrix = [&](const GameObject* p) -> const Affine& {
+        for (auto& seen : parents)
+            if (seen.parent == p) return seen.matrix;
+        ParentSeen& slot = parents[nextParent++ % parents.size()];
+        slot = {p, p->WorldMatrix()};
+        return slot.matrix;
+    };
     const GameObject* posedFor = nullptr;
-    const GameObject* parentOf = nullptr;
-    Affine parentMatrix;
+    bool active = false, listens = false;
     struct Pose {
         Vec2 pos;
         float rot;
         Vec2 scale;
     } now{};
-    bool listens = false;
     for (Area* a : w.areas) {
         GameObject* o = &a->gameObject();
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (o->IsDestroyed()) continue;
         if (posedFor != o) {
-            // What position() gives, with the parent's matrix made once for its children in a row.
-            Vec3 wp = o->localPosition;
-            if (GameObject* p = o->parent()) {
-                if (p != parentOf) parentOf = p, parentMatrix = p->WorldMatrix();
-                wp = parentMatrix.Apply(o->localPosition);
-            }
-            Vec3 ws = o->lossyScale();
-            now = {{wp.x, wp.y}, o->rotationZ(), {ws.x, ws.y}};
             posedFor = o;
+            // One walk up: whether it is active in the hierarchy, and its world turn and
+            // scale, summed and multiplied child first as rotationZ() and lossyScale() do.
+            active = o->activeSelf();
+            float rot = o->localRotation;
+            Vec2 ws{o->localScale.x, o->localScale.y};
+            for (const GameObject* p = o->parent(); p && active; p = p->parent()) {
+                active = p->activeSelf();
+                rot += p->localRotation;
+                ws = {ws.x * p->localScale.x, ws.y * p->localScale.y};
+            }
+            if (!active) continue;
+            // What position() gives.
+            Vec3 wp = o->localPosition;
+            if (const GameObject* p = o->parent()) wp = parentMatrix(p).Apply(o->localPosition);
+            now = {{wp.x, wp.y}, rot, ws};
             listens = o->listensForContacts();
         }
+        if (!active) continue;
         Area::ContactMemo& last = a->contact_;
         if (last.system != id_) {
             last.system = id_;
@@ -316,13 +409,13 @@ void ContactSystem::Step(Scene& scene) {
         }
         // An area that was not in play last frame is placed where it is
         // now: whatever moved it meanwhile was not a motion.
-        bool wasInPlay = last.inPlay != 0 && last.inPlay + 1 == steps_;
-        Pose before = wasInPlay ? Pose{last.pos, last.rot, last.scale} : now;
-        bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
+        const bool wasInPlay = last.inPlay != 0 && last.inPlay + 1 == steps_;
+        const Pose before = wasInPlay ? Pose{last.pos, last.rot, last.scale} : now;
+        const bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
         last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
         if (!a->enabled) continue;
         const Area::Outline& outline = a->LocalOutline();
-        bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
+        const bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
         last.inPlay = steps_;
         last.stillAt = still ? steps_ : 0;
         last.settledAt = settled ? steps_ : 0;
@@ -331,8 +424,11 @@ void ContactSystem::Step(Scene& scene) {
         last.endPos = before.pos + (now.pos - before.pos) * 1.f;
         last.endRot = Lerp(before.rot, now.rot, 1.f);
         last.endScale = before.scale + (now.scale - before.scale) * 1.f;
-        Entry e{a,       o, &outline, before.pos, now.pos, before.scale, now.scale, before.rot,
-                now.rot, 0, 0,        0,          settled, listens,      {},        false};
+        Entry& e = live.emplace_back();
+        e.area = a, e.obj = o, e.outline = &outline;
+        e.pos0 = before.pos, e.pos1 = now.pos, e.scale0 = before.scale, e.scale1 = now.scale;
+        e.rot0 = before.rot, e.rot1 = now.rot;
+        e.settled = settled, e.listens = listens;
         float sc = std::max(
             {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
         e.bound = outline.bound * sc;
@@ -342,7 +438,6 @@ void ContactSystem::Step(Scene& scene) {
         float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
         float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
         e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
-        live.push_back(e);
     }
 
     struct Begin {
@@ -443,7 +538,10 @@ void ContactSystem::Step(Scene& scene) {
             }
             if (!stillA) Place(A, ma, sa);
             if (!stillB) Place(B, mb, sb);
-            return Overlaps(stillA ? endShape(i) : sa, stillB ? endShape(j) : sb);
+            const Placed &shapeA = stillA ? endShape(i) : sa, &shapeB = stillB ? endShape(j) : sb;
+            if (Overlaps(shapeA, shapeB)) return true;
+            gap = GapBetween(shapeA, shapeB);
+            return false;
         };
         if (was) {
             nowOver = overAt(n);  // a contact already under way: only where it ends matters
