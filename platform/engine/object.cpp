@@ -236,6 +236,7 @@ void Scene::Register(Component& c) {
     componentsVersion_ = ++g_componentChanges;
     if (c.type_ >= byType_.size()) byType_.resize(c.type_ + 1);
     auto& list = byType_[c.type_];
+    if (list.empty()) typesVersion_ = componentsVersion_;
     c.slot_ = static_cast<uint32_t>(list.size());
     list.push_back(&c);
     if (!c.started_) {
@@ -251,6 +252,7 @@ void Scene::Unregister(Component& c) {
         list[c.slot_] = list.back();
         list[c.slot_]->slot_ = c.slot_;
         list.pop_back();
+        if (list.empty()) typesVersion_ = componentsVersion_;
     }
     if (c.waitSlot_ < unstarted_.size() && unstarted_[c.waitSlot_] == &c) {
         unstarted_[c.waitSlot_] = unstarted_.back();

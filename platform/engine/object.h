@@ -324,11 +324,23 @@ public:
     bool building = false;
 
 private:
-    // Calls f with the list of each component type that is a T.
+    // Calls f with the list of each component type that is a T. Which lists
+    // those are is found again only when a type gains its first component or
+    // loses its last.
     template <class T, class F>
     void ForEachListOf(F&& f) const {
-        for (auto& list : byType_)
-            if (!list.empty() && list.front()->As<T>()) f(list);
+        struct Lists {
+            uint64_t version = 0;
+            std::vector<uint32_t> types;
+        };
+        thread_local Lists known;
+        if (known.version != typesVersion_) {
+            known.types.clear();
+            for (uint32_t k = 0; k < byType_.size(); ++k)
+                if (!byType_[k].empty() && byType_[k].front()->As<T>()) known.types.push_back(k);
+            known.version = typesVersion_;
+        }
+        for (uint32_t k : known.types) f(byType_[k]);
     }
     static size_t IndexOf(const Component& c);
     void Register(Component& c);
@@ -344,6 +356,7 @@ private:
     std::vector<std::vector<Component*>> byType_;
     std::vector<Component*> unstarted_;
     uint64_t componentsVersion_ = 0;
+    uint64_t typesVersion_ = 0;  // changes whenever a list of byType_ turns empty or not empty
     friend class GameObject;
 };
 
