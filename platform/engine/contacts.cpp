@@ -315,8 +315,51 @@ void CandidatePairs(const std::vector<Entry>& live, std::vector<Span>& moving, s
 
 }  // namespace
 
+namespace {
+
+// An area's place in the world at one moment.
+struct Pose {
+    Vec2 pos;
+    float rot;
+    Vec2 scale;
+};
+
+// The entry of an area that lies as it lay (and unchanged), on an object
+// that does not listen: it can only be in a pair with a listening area that
+// moves, so it is made whole only in a step that has one.
+struct Quiet {
+    size_t before;  // how many entries of the step come before it
+    Area* area;
+    GameObject* obj;
+    const Area::Outline* outline;
+    Pose was, now;
+};
+
+Entry MakeEntry(Area* a, GameObject* o, const Area::Outline& outline, const Pose& before, const Pose& now, bool settled,
+                bool listens) {
+    Entry e{};
+    e.area = a, e.obj = o, e.outline = &outline;
+    e.pos0 = before.pos, e.pos1 = now.pos, e.scale0 = before.scale, e.scale1 = now.scale;
+    e.rot0 = before.rot, e.rot1 = now.rot;
+    e.settled = settled, e.listens = listens;
+    float sc = std::max(
+        {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
+    e.bound = outline.bound * sc;
+    float smin = std::min(
+        {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
+    e.extent = outline.extent * smin;
+    float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
+    float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
+    e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
+    return e;
+}
+
+}  // namespace
+
 // What one step works in, kept between steps for its storage.
 struct ContactSystem::Work {
+    std::vector<Quiet> quiet;
+    std::vector<Entry> merged;
     std::vector<Area*> areas;  // the scene's, in its order, as of this version of its components
     uint64_t areasVersion = 0;
     std::vector<Entry> live;
@@ -372,12 +415,9 @@ void ContactSystem::Step(Scene& scene) {
         return slot.matrix;
     };
     const GameObject* posedFor = nullptr;
-    bool active = false, listens = false;
-    struct Pose {
-        Vec2 pos;
-        float rot;
-        Vec2 scale;
-    } now{};
+    bool active = false, listens = false, listenerMoves = false;
+    Pose now{};
+    w.quiet.clear();
     for (Area* a : w.areas) {
         GameObject* o = &a->gameObject();
         if (o->IsDestroyed()) continue;
@@ -424,20 +464,24 @@ void ContactSystem::Step(Scene& scene) {
         last.endPos = before.pos + (now.pos - before.pos) * 1.f;
         last.endRot = Lerp(before.rot, now.rot, 1.f);
         last.endScale = before.scale + (now.scale - before.scale) * 1.f;
-        Entry& e = live.emplace_back();
-        e.area = a, e.obj = o, e.outline = &outline;
-        e.pos0 = before.pos, e.pos1 = now.pos, e.scale0 = before.scale, e.scale1 = now.scale;
-        e.rot0 = before.rot, e.rot1 = now.rot;
-        e.settled = settled, e.listens = listens;
-        float sc = std::max(
-            {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
-        e.bound = outline.bound * sc;
-        float smin = std::min(
-            {std::fabs(now.scale.x), std::fabs(now.scale.y), std::fabs(before.scale.x), std::fabs(before.scale.y)});
-        e.extent = outline.extent * smin;
-        float dRot = std::fabs(now.rot - before.rot) * 3.14159265f / 180.f;
-        float dScale = std::max(std::fabs(now.scale.x - before.scale.x), std::fabs(now.scale.y - before.scale.y));
-        e.motion = (now.pos - before.pos).Length() + dRot * e.bound + dScale * outline.bound;
+        if (settled && !listens) {
+            w.quiet.push_back({live.size(), a, o, &outline, before, now});
+            continue;
+        }
+        listenerMoves = listenerMoves || (listens && !settled);
+        live.push_back(MakeEntry(a, o, outline, before, now, settled, listens));
+    }
+    if (listenerMoves && !w.quiet.empty()) {
+        // Every entry in the order of the scene, the quiet ones made whole.
+        std::vector<Entry>& all = w.merged;
+        all.clear();
+        size_t from = 0;
+        for (const Quiet& q : w.quiet) {
+            for (; from < q.before; ++from) all.push_back(live[from]);
+            all.push_back(MakeEntry(q.area, q.obj, *q.outline, q.was, q.now, true, false));
+        }
+        for (; from < live.size(); ++from) all.push_back(live[from]);
+        live.swap(all);
     }
 
     struct Begin {
