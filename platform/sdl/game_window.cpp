@@ -1,6 +1,7 @@
 #include "game_window.h"
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -108,8 +109,20 @@ double Seconds() { return std::chrono::duration<double>(std::chrono::steady_cloc
 void LoadGlDriverEarly() {
     if (std::getenv("REELMATCH_NO_DRIVER_WARMUP") || !MesaIsFirstEglVendor()) return;
     std::string file = MesaDriverFile();
-    // The handle is kept: the driver stays for the program's life anyway.
-    if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // The handles are kept: the driver stays for the program's life anyway.
+    if (file.empty() || !dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL)) return;
+    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_GLOBAL);
+    // Starting the driver once on a display of its own (no window, no X)
+    // does its one-time setup for the whole process: the compiler back end,
+    // the processor's features, the shader cache's index. The window's
+    // display then starts in a fraction of the time. That display is closed
+    // again at once (with the threads it started).
+    auto platformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!platformDisplay) return;
+    EGLDisplay d = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) eglTerminate(d);
 }
 
 GameWindow::~GameWindow() {
@@ -159,17 +172,32 @@ bool GameWindow::Open(const WindowConfig& c, const std::string& assetRoot, std::
     return OpenWindow(c, error) && StartRenderer(assetRoot, error);
 }
 
+bool GameWindow::StartEvents(std::string& error) {
+    if (sdlUp_) return true;
+    // The game reads no typed text, so X's table of compose sequences (some
+    // 6,000 lines that SDL's keyboard set-up has the X library parse) is of
+    // no use to it: an empty one instead. A table the player names in
+    // XCOMPOSEFILE is kept. Set before any other thread runs.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start: ") + SDL_GetError();
+        return false;
+    }
+    sdlUp_ = true;
+    return true;
+}
+
 bool GameWindow::OpenWindow(const WindowConfig& c, std::string& error) {
     pauseUnfocused_ = c.pauseWhenUnfocused;
+    if (!sdlUp_ && !StartEvents(error)) return false;
     // GL ES on X11 works through EGL (GLX cannot make ES contexts here).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return false;
     }
-    sdlUp_ = true;
     std::string esError;
     // REELMATCH_GL=desktop skips GL ES (to try the fallback).
     const char* want = std::getenv("REELMATCH_GL");

@@ -21,14 +21,15 @@ struct WindowConfig {
     bool pauseWhenUnfocused = true;  // minimised or hidden always pauses
 };
 
-// Loads the GL driver library ahead of EGL, which later finds it loaded.
-// With a software driver (and LLVM behind it) that load is a third of the
-// time to the first picture and needs nothing from SDL, so the program does
-// it on another thread while SDL connects to the display. It holds the
-// loader's lock throughout, so it should start once SDL has loaded what it
-// loads itself. Nothing is loaded when another EGL vendor (NVIDIA's, say)
-// comes before Mesa's. REELMATCH_NO_DRIVER_WARMUP=1 leaves it to EGL (to
-// compare).
+// Loads the GL driver library ahead of EGL, which later finds it loaded,
+// and starts the driver once on a display of its own for its one-time
+// set-up. With a software driver (and LLVM behind it) that is a third of
+// the time to the first picture and needs nothing from SDL, so the program
+// does it on another thread while SDL connects to the display. The load
+// holds the loader's lock throughout, so it should start once SDL has
+// loaded what it loads itself (GameWindow::StartEvents). Nothing is done
+// when another EGL vendor (NVIDIA's, say) comes before Mesa's.
+// REELMATCH_NO_DRIVER_WARMUP=1 leaves it all to EGL (to compare).
 void LoadGlDriverEarly();
 
 class GameWindow {
@@ -40,9 +41,13 @@ public:
     // Opens the window and its GL context; on failure fills `error`. With an
     // engine given, the pictures of its scene decode while the window opens.
     bool Open(const WindowConfig& c, const std::string& assetRoot, std::string& error, eng::Engine* e = nullptr);
-    // Open in two halves: the window and context (which never touches the
+    // Open in parts: SDL's events (optional: OpenWindow does it when not
+    // done; it loads the session bus library, so it goes before
+    // LoadGlDriverEarly starts elsewhere, and before other threads: it sets
+    // the environment), the window and context (which never touch the
     // renderer, so another thread may prefetch pictures meanwhile), then the
     // renderer on that context.
+    bool StartEvents(std::string& error);
     bool OpenWindow(const WindowConfig& c, std::string& error);
     bool StartRenderer(const std::string& assetRoot, std::string& error);
 

@@ -39,23 +39,25 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
     // window loses focus (minimising still pauses).
     c.pauseWhenUnfocused = !o.autoplay;
     GameWindow w;
+    std::string error;
+    w.StartEvents(error);  // a failure comes back from OpenWindow below
     // While this thread opens the window (SDL and the GL driver take most of
-    // the time to the first picture), the other readies the game: the store,
-    // the first scene and one step of it (its Start calls run and hide what
-    // starts hidden, as they do before anything is drawn), its pictures start
-    // decoding, and then it loads the GL driver. Nothing here touches the
-    // engine until it is done.
+    // the time to the first picture), one other loads and starts the GL
+    // driver and another readies the game: the store, the first scene and
+    // one step of it (its Start calls run and hide what starts hidden, as
+    // they do before anything is drawn), and its pictures start decoding.
+    // Nothing here touches the engine until it is done.
+    std::thread driver(LoadGlDriverEarly);
     std::thread setup([&] {
         prepare();
         e.SetScreenSize(o.width, o.height);
         e.input().coalesceMoves = true;
         e.Step(1.f / 60);
         w.renderer().Prefetch(e, e.assets().root());
-        LoadGlDriverEarly();
     });
-    std::string error;
     bool opened = w.OpenWindow(c, error);
     setup.join();
+    driver.join();
     if (!opened || !w.StartRenderer(e.assets().root(), error)) {
         std::fprintf(stderr, "reelmatch: %s; running headless\n", error.c_str());
         return RunHeadless(e, o);
@@ -120,8 +122,8 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
 #endif
         if (stats && e.frame() % 300 == 0) {
             auto st = w.renderer().stats();
-            std::fprintf(stderr, "render: %d draw calls, %d quads, %d pages, %.1f MB of textures\n", st.drawCalls,
-                         st.quads, st.pages, st.textureBytes / 1048576.0);
+            std::fprintf(stderr, "render: %d draw calls, %d quads, %d pages, %.1f MB of textures, %.0f%% redrawn\n",
+                         st.drawCalls, st.quads, st.pages, st.textureBytes / 1048576.0, st.redrawn * 100);
         }
         if (o.seconds >= 0 && e.time() + 1e-6 >= o.seconds) break;
         if (e.quitRequested()) break;
