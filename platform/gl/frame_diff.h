@@ -1,7 +1,9 @@
 // Frame diffing. A frame whose draw list hashes like the last drawn one's
 // is not drawn again; with a back buffer that keeps its content across
 // swaps, a frame redraws only the rectangle in which its triangles differ
-// from the last drawn frame's.
+// from the last drawn frame's: also when triangles came or went (a light
+// that blinks on, a digit more), as long as those both frames draw keep
+// their order.
 #pragma once
 
 #include "draw_list.h"

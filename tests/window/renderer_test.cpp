@@ -308,6 +308,10 @@ TEST_F(RendererTest, PartialRedrawsMatchWholeFrames) {
          },
          false},
         {"a picture turns", [&] { red->localRotation = 30; }, true},
+        // Quads that come or go change the frame's make-up; the rest keeps its order.
+        {"a text gains a digit", [&] { text->text = "2500"; }, true},
+        {"a picture hides", [&] { blue->Get<eng::SpriteRenderer>()->visible = false; }, true},
+        {"and shows again", [&] { blue->Get<eng::SpriteRenderer>()->visible = true; }, true},
     };
     for (int i = 0; i < 3; ++i) Frame();  // past the renderer's first frames (one pipeline state only)
     for (const auto& st : steps) {
