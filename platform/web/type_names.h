@@ -36,8 +36,7 @@ inline std::string PlainTypeName(const char* mangled) {
         std::string part;
         for (size_t i = 0; i < length; ++i, ++p) {
             const char c = *p;
-            if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-                return {};
+            if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
             part += c;
         }
         if (part.rfind("_GLOBAL__N", 0) == 0) part = "(anonymous namespace)";
