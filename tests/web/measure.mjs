@@ -96,19 +96,19 @@ async function visits(browser, build, blank) {
   first.beforeFirstFrame = first.files.filter((f) => f.end <= first.firstFrame).reduce((s, f) => s + f.body, 0);
   if (!blank) {
     // How long a tap on PLAY at the first frame would wait: until the rest
-    // of the art is in.
-    // (A build in one package has all of it at the first frame.)
-    // And a tap on the settings gear: until the title's other pictures are in.
-    const panel = await page.waitForFunction(() => window.Module &&
-                                             (!("reelmatchTitleReady" in Module) || Module.reelmatchTitleReady) &&
-                                             performance.now(),
-                                             null, { timeout: 30000, polling: 10 });
-    first.panelWait = Math.max(0, (await panel.jsonValue()) - first.firstFrame);
-    const ready = await page.waitForFunction(() => window.Module &&
-                                             (!("reelmatchMoreReady" in Module) || Module.reelmatchMoreReady) &&
-                                             performance.now(),
-                                             null, { timeout: 30000, polling: 10 });
-    first.playWait = Math.max(0, (await ready.jsonValue()) - first.firstFrame);
+    // of the art is in; and a tap on the settings gear: until the title's
+    // other pictures are in. The page stamps both moments; a build that
+    // does not is polled (and one in one package has all of it at the
+    // first frame; one in two has the panel's pictures in the first).
+    const wait = async (flag, stamp) => {
+      const at = await page.waitForFunction(([f, t]) => window.Module && (!(f in Module) || Module[f]) &&
+                                            (window[t] !== undefined ? window[t] : performance.now()),
+                                            [flag, stamp], { timeout: 30000, polling: 10 });
+      return Math.max(0, (await at.jsonValue()) - first.firstFrame);
+    };
+    first.playWait = await wait("reelmatchMoreReady", "reelmatchMoreReadyAt");
+    first.panelWait = await wait("reelmatchTitleReady", "reelmatchTitleReadyAt");
+    if (!(await page.evaluate(() => "reelmatchTitleReady" in Module))) first.panelWait = 0;
     // The whole first visit: the service worker has cached the build (it
     // takes the page over once its cache is filled).
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
