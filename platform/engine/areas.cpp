@@ -101,9 +101,7 @@ bool PolygonArea::FieldsChanged() const {
     return true;
 }
 
-const Area::Outline& Area::LocalOutline() const {
-    // Same fields, same points: nothing to compare.
-    if (!FieldsChanged() && haveOutline_) return outline_;
+const Area::Outline& Area::MakeOutline() const {
     OutlineKey(key_);
     if (haveOutline_ && key_ == outline_.points) return outline_;
     haveOutline_ = true;

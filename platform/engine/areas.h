@@ -31,6 +31,8 @@ public:
     bool Contains(Vec2 world) const;
     bool ListensForContacts() const override { return false; }
     bool Updates() const override { return false; }
+    bool HasUpdate() const override { return false; }
+    bool HasLateUpdate() const override { return false; }
 
     // The outline in local space with its triangles, made again only when
     // the outline changes (the contact system reads it every frame).
@@ -42,7 +44,11 @@ public:
         Vec2 lo, hi;           // the corners of a box around the points
         uint64_t version = 0;  // new whenever the outline changed
     };
-    const Outline& LocalOutline() const;
+    const Outline& LocalOutline() const {
+        // Same fields, same points: nothing to compare.
+        if (!FieldsChanged() && haveOutline_) return outline_;
+        return MakeOutline();
+    }
 
 protected:
     // The outline's defining points (what LocalPoints gives; a circle's
@@ -72,6 +78,7 @@ private:
         Vec2 endPos, endScale;
         float endRot = 0;
     };
+    const Outline& MakeOutline() const;
     mutable Outline outline_;
     mutable std::vector<Vec2> key_;
     mutable bool haveOutline_ = false;

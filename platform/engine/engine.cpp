@@ -238,33 +238,39 @@ void Engine::Step(float dt) {
 
     // Objects are only freed at the end of the frame: plain pointers do.
     // The list changes only when components join or leave the scene.
+    // Components that join during a pass have not started: they wait for the
+    // next frame, so the lists taken before it hold every call it makes.
     auto snapshot = [&] {
         if (stepObjectsVersion_ == scene_->componentsVersion()) return;
         stepObjectsVersion_ = scene_->componentsVersion();
-        stepObjects_.clear();
-        for (auto& o : scene_->objects())
-            if (o->updaters_ > 0) stepObjects_.push_back(o.get());
+        updateCalls_.clear();
+        lateUpdateCalls_.clear();
+        for (auto& o : scene_->objects()) {
+            if (o->updaters_ == 0) continue;
+            for (auto& c : o->components()) {
+                if (c->HasUpdate()) updateCalls_.push_back({o.get(), c.get()});
+                if (c->HasLateUpdate()) lateUpdateCalls_.push_back({o.get(), c.get()});
+            }
+        }
+    };
+    // Whether an object's components are called is settled when the pass reaches it.
+    auto pass = [](const std::vector<StepCall>& calls, void (Component::*call)()) {
+        const GameObject* at = nullptr;
+        bool live = false;
+        for (const StepCall& k : calls) {
+            if (k.object != at)
+                at = k.object, live = !at->IsTemplate() && !at->IsDestroyed() && at->activeInHierarchy();
+            if (live && k.component->enabled && k.component->started_) (k.component->*call)();
+        }
     };
     snapshot();
-    for (GameObject* o : stepObjects_) {
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < o->components().size(); ++i) {
-            Component* c = o->components()[i].get();
-            if (c->enabled && c->started_) c->Update();
-        }
-    }
+    pass(updateCalls_, &Component::Update);
 
     tweens_.Step(dt);
     routines_.Tick(frame_, time_);
 
     snapshot();
-    for (GameObject* o : stepObjects_) {
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < o->components().size(); ++i) {
-            Component* c = o->components()[i].get();
-            if (c->enabled && c->started_) c->LateUpdate();
-        }
-    }
+    pass(lateUpdateCalls_, &Component::LateUpdate);
 
     contacts_.Step(*scene_);
 

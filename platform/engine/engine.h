@@ -182,8 +182,14 @@ private:
     GameObject* pressedButton_ = nullptr;
     bool quit_ = false;
     bool stepping_ = false;
-    std::vector<GameObject*> stepObjects_;   // the objects an Update or LateUpdate pass goes through
-    uint64_t stepObjectsVersion_ = 0;        // the scene's components version they were taken at
+    // The components an Update or a LateUpdate pass calls, object by object in
+    // the scene's order, as of the scene's components version `stepObjectsVersion_`.
+    struct StepCall {
+        GameObject* object;
+        Component* component;
+    };
+    std::vector<StepCall> updateCalls_, lateUpdateCalls_;
+    uint64_t stepObjectsVersion_ = 0;
     std::vector<GameObject*> startObjects_;  // those a Start pass goes through
     friend class Scene;
 };

@@ -100,6 +100,9 @@ public:
     // Whether Update or LateUpdate does anything here: objects without such
     // components are passed over in those steps.
     virtual bool Updates() const { return true; }
+    // Each of the two on its own: a pass calls only the components that have it.
+    virtual bool HasUpdate() const { return true; }
+    virtual bool HasLateUpdate() const { return true; }
     // States the references it needs (wiring.h): checked when a scene has
     // been built, so that a scene wired wrong says so in the log.
     virtual void Wiring(WiringCheck&) const {}
@@ -166,10 +169,9 @@ public:
     bool ListensForContacts() const override {
         return !std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(Area&, Area&)>;
     }
-    bool Updates() const override {
-        return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
-               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    }
+    bool Updates() const override { return HasUpdate() || HasLateUpdate(); }
+    bool HasUpdate() const override { return !std::is_same_v<decltype(&T::Update), void (Component::*)()>; }
+    bool HasLateUpdate() const override { return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; }
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
