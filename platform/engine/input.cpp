@@ -22,16 +22,7 @@ void Input::Swipe(Vec2 a, Vec2 b, int frames) {
     queue_.push_back({Event::Up, 0, b, true});
 }
 
-void Input::BeginFrame(double time) {
-    pressed_ = released_ = false;
-    back_ = backPending_;
-    backPending_ = backUsed_ = false;
-    // Touches that ended last frame are gone now.
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](auto& l) { return l.ended; }), live_.end());
-    for (auto& l : live_) {
-        l.phase = TouchPhase::Stationary;
-        l.delta = {};
-    }
+void Input::TakeEvents(double time) {
     // Each finger takes at most one change of phase per frame; the rest of
     // its events wait for the next frame, so no tap is ever lost.
     std::vector<int> changed;
@@ -85,6 +76,20 @@ void Input::BeginFrame(double time) {
         changed.push_back(e.finger);
     }
     queue_ = std::move(rest);
+}
+
+void Input::BeginFrame(double time) {
+    pressed_ = released_ = false;
+    back_ = backPending_;
+    backPending_ = backUsed_ = false;
+    // Touches that ended last frame are gone now.
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](auto& l) { return l.ended; }), live_.end());
+    for (auto& l : live_) {
+        l.phase = TouchPhase::Stationary;
+        l.delta = {};
+    }
+    // Most frames bring no event: then the queue stays as it is (an empty one).
+    if (!queue_.empty()) TakeEvents(time);
 
     touches_.clear();
     for (auto& l : live_) touches_.push_back({l.finger, l.phase, l.pos, l.delta, l.dt});

@@ -76,6 +76,8 @@ private:
         float dt;
         bool ended;
     };
+    // Turns the queued events into this frame's changes of the live touches.
+    void TakeEvents(double time);
     std::deque<Event> queue_;
     std::vector<Live> live_;
     std::vector<Touch> touches_;

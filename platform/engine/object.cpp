@@ -85,6 +85,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = p;
+    ++scene_->activations_;
     if (p) p->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wpos);
@@ -126,6 +127,12 @@ Vec3 GameObject::lossyScale() const {
     for (const GameObject* p = parent_; p; p = p->parent_)
         s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
     return s;
+}
+
+void GameObject::SetActive(bool a) {
+    if (a == active_) return;
+    active_ = a;
+    ++scene_->activations_;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -263,10 +270,34 @@ void Scene::Unregister(Component& c) {
 }
 
 bool Scene::AnyToStart() const {
+    if (noneToStart_ && noneVersion_ == componentsVersion_ && noneActivations_ == activations_) {
+        // No component joined or left and no object turned active or moved
+        // since the last "none": only one enabled since can start now.
+        for (const Component* c : waitingDisabled_)
+            if (c->enabled && !c->started_ && !c->object_->destroyed_ && c->object_->activeInHierarchy()) return true;
+        return false;
+    }
+    noneToStart_ = false;
+    waitingDisabled_.clear();
+    // Most of those waiting sit on children of a few inactive objects: each
+    // parent's state is found once for its children in a row.
+    const GameObject* parent = nullptr;
+    bool parentActive = false;
     for (const Component* c : unstarted_) {
         const GameObject* o = c->object_;
-        if (!c->started_ && c->enabled && !o->destroyed_ && o->activeInHierarchy()) return true;
+        if (c->started_ || o->destroyed_) continue;
+        if (!c->enabled) {
+            waitingDisabled_.push_back(c);
+            continue;
+        }
+        if (!o->active_) continue;
+        if (!o->parent_) return true;
+        if (o->parent_ != parent) parent = o->parent_, parentActive = parent->activeInHierarchy();
+        if (parentActive) return true;
     }
+    noneToStart_ = true;
+    noneVersion_ = componentsVersion_;
+    noneActivations_ = activations_;
     return false;
 }
 

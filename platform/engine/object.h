@@ -196,7 +196,7 @@ public:
     Vec3 lossyScale() const;
 
     bool activeSelf() const { return active_; }
-    void SetActive(bool a) { active_ = a; }
+    void SetActive(bool a);
     bool activeInHierarchy() const;
     bool IsDestroyed() const { return destroyed_; }
     bool IsTemplate() const { return template_; }
@@ -358,6 +358,13 @@ private:
     std::vector<std::vector<Component*>> byType_;
     std::vector<Component*> unstarted_;
     uint64_t componentsVersion_ = 0;
+    // Counts the changes of an object's own active flag or of its parent.
+    uint64_t activations_ = 0;
+    // The last answer of AnyToStart was "none", as of these two counts; the
+    // components that waited disabled then.
+    mutable bool noneToStart_ = false;
+    mutable uint64_t noneVersion_ = 0, noneActivations_ = 0;
+    mutable std::vector<const Component*> waitingDisabled_;
     uint64_t typesVersion_ = 0;  // changes whenever a list of byType_ turns empty or not empty
     friend class GameObject;
 };

@@ -106,8 +106,11 @@ void Scheduler::Tick(long long frame, double time) {
     };
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto s = live_[i];
-        if (!s->done && due(*s)) Resume(s);
+        // Held while it runs (it may start routines, which grow live_); most are not due.
+        if (const RoutineState& state = *live_[i]; !state.done && due(state)) {
+            auto s = live_[i];
+            Resume(s);
+        }
         // Routines that a completion made ready resume right away, from here.
         while (!ready_.empty()) {
             auto r = ready_.front();
