@@ -223,6 +223,80 @@ TEST(Scene, AComponentStartsWhenItsObjectFirstBecomesActive) {
                                         "other.update", "new.start", "other.update", "new.update"}));
 }
 
+// After a frame with nothing to start, each way a waiting component can
+// become ready is seen: enabled where it stands, its parent turned active, its
+// object moved under an active parent.
+TEST(Scene, AWaitingComponentStartsOnTheFrameItsWayOpens) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    Ticker::calls.clear();
+    auto& off = s.Create("off");
+    off.Add<Ticker>().enabled = false;
+    auto& hiddenParent = s.Create("hiddenParent");
+    hiddenParent.SetActive(false);
+    s.Create("child", &hiddenParent).Add<Ticker>();
+    auto& moved = s.Create("moved", &hiddenParent);
+    moved.Add<Ticker>();
+    auto& shownParent = s.Create("shownParent");
+    e.Step(kStep);
+    e.Step(kStep);
+    EXPECT_TRUE(Ticker::calls.empty());
+    off.Get<Ticker>()->enabled = true;
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"off.start", "off.update"}));
+    Ticker::calls.clear();
+    moved.SetParent(&shownParent);
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"moved.start", "off.update", "moved.update"}));
+    Ticker::calls.clear();
+    hiddenParent.SetActive(true);
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"child.start", "off.update", "child.update", "moved.update"}));
+}
+
+// Only components with an Update of their own are called in that pass, the
+// same for LateUpdate; one that joins during a pass waits for the next frame,
+// and an object turned inactive by an earlier Update is passed over.
+struct LateOnly : eng::Behaviour<LateOnly> {
+    static inline std::vector<std::string> calls;
+    void LateUpdate() override { calls.push_back(gameObject().name + ".late"); }
+};
+struct Switcher : eng::Behaviour<Switcher> {
+    eng::GameObject* target = nullptr;
+    bool addLate = false;
+    void Update() override {
+        if (target) target->SetActive(!target->activeSelf());
+        if (addLate) gameObject().Add<LateOnly>(), addLate = false;
+    }
+};
+
+TEST(Scene, PassesCallWhatEachComponentHasAndSkipObjectsTurnedOff) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    Ticker::calls.clear();
+    LateOnly::calls.clear();
+    auto& a = s.Create("a");
+    auto& sw = a.Add<Switcher>();
+    auto& b = s.Create("b");
+    b.Add<Ticker>();
+    b.Add<LateOnly>();
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"b.start", "b.update"}));
+    EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"b.late"}));
+    Ticker::calls.clear();
+    LateOnly::calls.clear();
+    sw.target = &b;  // turns b off during this frame's Update pass, before b's turn
+    sw.addLate = true;
+    e.Step(kStep);
+    EXPECT_TRUE(Ticker::calls.empty());
+    EXPECT_TRUE(LateOnly::calls.empty());  // b is off; a's new LateOnly has not started
+    sw.target = nullptr;
+    b.SetActive(true);
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"b.update"}));
+    EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"a.late", "b.late"}));
+}
+
 TEST(Random, IntegerBoundsAndReversedRanges) {
     eng::Random r(7);
     std::set<int> up, down;
