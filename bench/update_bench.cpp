@@ -3,7 +3,8 @@
 // every Engine::Step is timed on this thread's CPU clock. Prints the mean,
 // 99th percentile and worst frame over all seeds, the worst seed's mean, and
 // how many levels the player gets through per CPU-second (building the scene
-// included).
+// included), also as measured on a second, untimed playthrough of each seed
+// (the per-step clock reads left out).
 //
 //   build/release/bench/update_bench [--seeds 200] [--first 1] [--level 1] [--cells 8x8]
 //       [--limit 900] [--per-seed] [--log]
@@ -62,7 +63,9 @@ struct SeedRun {
     }
 };
 
-SeedRun Play(unsigned long long seed, const Options& o) {
+// `timed`: each step read on the CPU clock; otherwise the clock is read only
+// before the scene is built and after the last step (into `build`).
+SeedRun Play(unsigned long long seed, const Options& o, bool timed = true) {
     SeedRun run;
     run.seed = seed;
     eng::EngineOptions eo;
@@ -88,10 +91,15 @@ SeedRun Play(unsigned long long seed, const Options& o) {
     // never ends is stopped at the limit.
     // Counted in steps taken (a paused game stands still in game time).
     while (!e.quitRequested() && (over || e.runTime() < o.limit)) {
+        if (!timed) {
+            e.Step(step);
+            continue;
+        }
         double a = CpuSeconds();
         e.Step(step);
         run.frames.push_back(CpuSeconds() - a);
     }
+    if (!timed) run.build = CpuSeconds() - t0;
     run.ended = over;
     return run;
 }
@@ -156,7 +164,9 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> all;
-    double total = 0;
+    double total = 0, whole = 0;
+    int wholeEnded = 0;
+    bool sameGames = true;
     int ended = 0;
     const SeedRun* worstSeed = nullptr;  // the seed with the highest mean
     const SeedRun* worstFrame = nullptr;
@@ -169,6 +179,12 @@ int main(int argc, char** argv) {
         total += r.build;
         for (double f : r.frames) total += f;
         ended += r.ended;
+        // The same game again without a clock read per step (each read is a
+        // system call, a noticeable share of a step): the levels' CPU alone.
+        const SeedRun again = Play(r.seed, o, false);
+        whole += again.build;
+        wholeEnded += again.ended;
+        sameGames = sameGames && again.digest == r.digest;
         if (!worstSeed || r.mean() > worstSeed->mean()) worstSeed = &r;
         if (!worstFrame || r.worst() > worstFrame->worst()) worstFrame = &r;
         if (o.perSeed)
@@ -205,5 +221,7 @@ int main(int argc, char** argv) {
     std::printf("worst seed mean %9.2f us (seed %llu)\n", worstSeed->mean() * 1e6, worstSeed->seed);
     std::printf("levels per CPU-second %.2f (%d of %d ended, %.2f CPU-s in all)\n", total > 0 ? ended / total : 0.0,
                 ended, o.seeds, total);
+    std::printf("levels per CPU-second without the clock reads per step %.2f (each seed played again, %.2f CPU-s)%s\n",
+                whole > 0 ? wholeEnded / whole : 0.0, whole, sameGames ? "" : "  (A GAME PLAYED DIFFERENTLY)");
     return ended == o.seeds ? 0 : 1;
 }
