@@ -124,6 +124,7 @@ TexId GlDevice::Create(int w, int h) {
 }
 
 void GlDevice::Resize(TexId tex, int w, int h) {
+    ++textureChanges_;
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -138,7 +139,10 @@ void GlDevice::Upload(TexId tex, int x, int y, int w, int h, const unsigned char
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
-void GlDevice::Destroy(TexId tex) { glDeleteTextures(1, &tex); }
+void GlDevice::Destroy(TexId tex) {
+    ++textureChanges_;
+    glDeleteTextures(1, &tex);
+}
 
 int GlDevice::Render(const DrawList& list, const Clip* damage) {
     if (rendered_ && !Linked()) return 0;

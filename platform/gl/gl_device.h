@@ -23,6 +23,9 @@ public:
     void Resize(TexId tex, int w, int h) override;
     void Upload(TexId tex, int x, int y, int w, int h, const unsigned char* rgba) override;
     void Destroy(TexId tex) override;
+    // Counts textures remade or given back: what a texture id shows may have
+    // changed under the same id, so no earlier frame's pixels can be kept.
+    uint64_t textureChanges() const { return textureChanges_; }
 
     // Draws the list (only inside `damage` when given). Returns the number
     // of draw calls.
@@ -31,6 +34,7 @@ public:
     bool ReadPixels(int w, int h, std::vector<unsigned char>& rgba);
 
 private:
+    uint64_t textureChanges_ = 0;
     bool Linked();  // waits for the shaders, once; false (and a warning) if they failed
 
     RenderLog* log_ = nullptr;

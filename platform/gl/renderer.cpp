@@ -11,6 +11,7 @@ struct Renderer::Impl {
     DrawListBuilder builder{device};
     FrameDiff diff;
     uint64_t lastHash = 0;
+    uint64_t textureChanges = 0;  // the device's count when the last frame was drawn
     bool preserved = false, haveLast = false, drew = false, skipUnchanged = true, force = true;
     double lastDamage = 1;  // fraction of the screen redrawn by the last frame
     int lastDrawCalls = 0;
@@ -48,6 +49,12 @@ void Renderer::Draw(eng::Engine& e, int w, int h) {
     if (!impl_ || !impl_->device.ready()) return;
     Impl& m = *impl_;
     uint64_t hash = m.builder.Build(e, w, h).Hash();
+    // A texture made again or given back (the glyph page re-packed, an atlas
+    // page dropped and its id handed out anew) may show other texels under
+    // the same id and coordinates: the frame is drawn whole.
+    bool texturesChanged = m.device.textureChanges() != m.textureChanges;
+    m.textureChanges = m.device.textureChanges();
+    if (texturesChanged) m.force = true;
     if (m.skipUnchanged && !m.force && m.haveLast && hash == m.lastHash) {
         m.drew = false;
         return;
@@ -101,6 +108,7 @@ Renderer::Stats Renderer::stats() const {
     s.pages = impl_->builder.atlas().pages();
     s.redrawn = impl_->lastDamage;
     int g = impl_->builder.glyphs().pageSize();
+    s.glyphPage = g;
     s.textureBytes = impl_->builder.atlas().textureBytes() + static_cast<size_t>(g) * g * 4;
     return s;
 }

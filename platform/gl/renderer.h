@@ -54,6 +54,7 @@ public:
         int drawCalls = 0, quads = 0, pages = 0;
         size_t textureBytes = 0;
         double redrawn = 1;  // fraction of the screen the last drawn frame redrew
+        int glyphPage = 0;   // side of the glyph page, in texels
     };
     Stats stats() const;
 

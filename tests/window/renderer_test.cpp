@@ -333,6 +333,40 @@ TEST_F(RendererTest, PartialRedrawsMatchWholeFrames) {
     r.SetPreservedBackBuffer(false);
 }
 
+// When the glyph page fills, it is made again and every glyph is packed anew
+// from its corner: a glyph quad may keep its place and coordinates but show
+// another glyph's texels. The frame after such a change is drawn whole.
+TEST_F(RendererTest, AFrameAfterTheGlyphPageIsMadeAgainIsDrawnWhole) {
+    eng::TextMesh* text = nullptr;
+    Show([&](eng::Scene& s) {
+        auto& t = s.Create("text");
+        t.localPosition = {-1, 2, 0};
+        text = &t.Add<eng::TextMesh>();
+        text->text = "1";
+        text->size = 0.8f;
+    });
+    auto& r = window_->renderer();
+    r.SetPreservedBackBuffer(true);
+    for (int i = 0; i < 3; ++i) Frame();
+    int page = r.stats().glyphPage;
+    // Two large glyphs at a new size each frame, until the page is full.
+    const char* pairs[] = {"AB", "CD", "EF", "GH", "JK", "MN", "PQ", "RS", "UV", "WX", "YZ", "23"};
+    bool remade = false;
+    for (int i = 0; i < 120 && !remade; ++i) {
+        text->text = pairs[i % 12];
+        text->size = 2.5f + 0.1f * static_cast<float>(i / 12);
+        engine_->Step(1.f / 60);
+        window_->Draw(*engine_);
+        remade = r.stats().glyphPage != page;
+        if (remade) {
+            EXPECT_TRUE(r.drewLastFrame());
+            EXPECT_EQ(r.stats().redrawn, 1.0);
+        }
+    }
+    EXPECT_TRUE(remade) << "the text never filled the glyph page of " << page;
+    r.SetPreservedBackBuffer(false);
+}
+
 TEST_F(RendererTest, AMissingPictureIsAStandInAndOneLogLine) {
     Show([&](eng::Scene& s) {
         auto& o = s.Create("ghost");
