@@ -1,7 +1,6 @@
 #include "game_window.h"
 
 #include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -109,20 +108,12 @@ double Seconds() { return std::chrono::duration<double>(std::chrono::steady_cloc
 void LoadGlDriverEarly() {
     if (std::getenv("REELMATCH_NO_DRIVER_WARMUP") || !MesaIsFirstEglVendor()) return;
     std::string file = MesaDriverFile();
-    // The handles are kept: the driver stays for the program's life anyway.
-    if (file.empty() || !dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL)) return;
-    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_GLOBAL);
-    // Starting the driver once on a display of its own (no window, no X)
-    // does its one-time setup for the whole process: the compiler back end,
-    // the processor's features, the shader cache's index. The window's
-    // display then starts in a fraction of the time. That display is closed
-    // again at once (with the threads it started).
-    auto platformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!platformDisplay) return;
-    EGLDisplay d = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) eglTerminate(d);
+    // The handle is kept: the driver stays for the program's life anyway.
+    // Only the library is loaded here. Starting the driver (eglInitialize)
+    // is left to the window's display: on a machine with a GPU a display of
+    // its own could wake a device the window never uses, and two displays
+    // starting at once run the driver's one-time set-up twice at once.
+    if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 GameWindow::~GameWindow() {

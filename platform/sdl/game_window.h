@@ -21,13 +21,12 @@ struct WindowConfig {
     bool pauseWhenUnfocused = true;  // minimised or hidden always pauses
 };
 
-// Loads the GL driver library ahead of EGL, which later finds it loaded,
-// and starts the driver once on a display of its own for its one-time
-// set-up. With a software driver (and LLVM behind it) that is a third of
+// Loads the GL driver library ahead of EGL, which later finds it loaded.
+// With a software driver (and LLVM behind it) that load is a large share of
 // the time to the first picture and needs nothing from SDL, so the program
 // does it on another thread while SDL connects to the display. The load
 // holds the loader's lock throughout, so it should start once SDL has
-// loaded what it loads itself (GameWindow::StartEvents). Nothing is done
+// loaded what it loads itself (GameWindow::StartEvents). Nothing is loaded
 // when another EGL vendor (NVIDIA's, say) comes before Mesa's.
 // REELMATCH_NO_DRIVER_WARMUP=1 leaves it all to EGL (to compare).
 void LoadGlDriverEarly();

@@ -42,8 +42,8 @@ int RunWindowed(eng::Engine& e, const Options& o, const std::function<void()>& p
     std::string error;
     w.StartEvents(error);  // a failure comes back from OpenWindow below
     // While this thread opens the window (SDL and the GL driver take most of
-    // the time to the first picture), one other loads and starts the GL
-    // driver and another readies the game: the store, the first scene and
+    // the time to the first picture), one other loads the GL driver's
+    // library and another readies the game: the store, the first scene and
     // one step of it (its Start calls run and hide what starts hidden, as
     // they do before anything is drawn), and its pictures start decoding.
     // Nothing here touches the engine until it is done.
