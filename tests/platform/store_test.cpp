@@ -833,18 +833,20 @@ int CheckWriterState(const eng::Store& store, bool whole = false) {
 }
 
 // Kills the writer 30 times at random moments, checking what each kill left;
-// returns the last finished round.
+// returns the last finished round. A kill that found no new round finished
+// (a slow or loaded machine, a sanitizer build) makes the next moments come
+// later, up to 2 s, so that the kills land among the writes on any machine.
 int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bool group, unsigned seed,
                               const std::function<std::unique_ptr<eng::Store>()>& reopen) {
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delay_ms(5, 50);
+    int max_ms = 50;
     int last_round = 0;
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("kill " + std::to_string(attempt));
         const pid_t pid = SpawnWriter(path, err_file, 0, group);
         EXPECT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
         if (pid <= 0) return last_round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, max_ms)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
@@ -854,6 +856,7 @@ int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bo
             EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1")) << g_log.front();
             const int round = CheckWriterState(*store, group);
             EXPECT_GE(round, last_round) << "a finished round was lost";
+            if (round == last_round) max_ms = std::min(max_ms * 2, 2000);
             last_round = round;
         }
         EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
