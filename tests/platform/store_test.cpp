@@ -833,9 +833,12 @@ int CheckWriterState(const eng::Store& store, bool whole = false) {
 }
 
 // Kills the writer 30 times at random moments, checking what each kill left;
-// returns the last finished round. A kill that found no new round finished
-// (a slow or loaded machine, a sanitizer build) makes the next moments come
-// later, up to 2 s, so that the kills land among the writes on any machine.
+// returns the last finished round. The moment is wall time on purpose: the
+// kill must land anywhere inside the writer's work, in its own thread's
+// commits too, which no count of the child's calls would reach. A kill that
+// found no new round finished (a slow or loaded machine, a sanitizer build)
+// makes the next moments come later, up to 2 s, so that the kills land among
+// the writes on any machine.
 int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bool group, unsigned seed,
                               const std::function<std::unique_ptr<eng::Store>()>& reopen) {
     std::mt19937 rng(seed);
