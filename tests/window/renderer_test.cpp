@@ -353,8 +353,9 @@ TEST_F(RendererTest, AFrameAfterTheGlyphPageIsMadeAgainIsDrawnWhole) {
     const char* pairs[] = {"AB", "CD", "EF", "GH", "JK", "MN", "PQ", "RS", "UV", "WX", "YZ", "23"};
     bool remade = false;
     for (int i = 0; i < 120 && !remade; ++i) {
+        const int round = i / 12;  // each round of pairs one size larger
         text->text = pairs[i % 12];
-        text->size = 2.5f + 0.1f * static_cast<float>(i / 12);
+        text->size = 2.5f + 0.1f * static_cast<float>(round);
         engine_->Step(1.f / 60);
         window_->Draw(*engine_);
         remade = r.stats().glyphPage != page;
