@@ -133,17 +133,17 @@ Vec2 Engine::WorldToScreen(Vec3 world) {
 void Engine::StartPending() {
     // Most frames start nothing: then the scene is not walked at all.
     if (!scene_->AnyToStart()) return;
-    // Objects are only freed at the end of the frame: plain pointers do.
-    startObjects_.clear();
-    for (auto& o : scene_->objects()) startObjects_.push_back(o.get());
+    // The objects with a component waiting, in the scene's order; objects are
+    // only freed at the end of the frame.
     std::vector<Component*> comps;
-    for (GameObject* o : startObjects_) {
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    scene_->BeginStartPass();
+    while (GameObject* o = scene_->NextToStart()) {
+        if (o->IsTemplate() || o->IsDestroyed()) continue;
         // An object none of whose components waits starts nothing (only a
         // Start of its own could make one wait).
         bool any = false;
         for (auto& c : o->components()) any = any || (!c->started_ && c->enabled);
-        if (!any) continue;
+        if (!any || !o->activeInHierarchy()) continue;
         comps.clear();
         for (auto& c : o->components()) comps.push_back(c.get());
         for (auto* c : comps)
@@ -152,6 +152,7 @@ void Engine::StartPending() {
                 c->Start();
             }
     }
+    scene_->EndStartPass();
     scene_->DropStarted();
 }
 

@@ -190,7 +190,6 @@ private:
     };
     std::vector<StepCall> updateCalls_, lateUpdateCalls_;
     uint64_t stepObjectsVersion_ = 0;
-    std::vector<GameObject*> startObjects_;  // those a Start pass goes through
     friend class Scene;
 };
 

@@ -237,7 +237,9 @@ std::vector<GameObject*> Scene::FindWithTag(const std::string& tag) const {
 
 namespace {
 uint64_t g_componentChanges = 0;  // across scenes, so no two states share a version
-}
+// Heap order that puts the earliest made object on top.
+bool LaterMade(const GameObject* a, const GameObject* b) { return a->order() > b->order(); }
+}  // namespace
 
 void Scene::Register(Component& c) {
     componentsVersion_ = ++g_componentChanges;
@@ -249,6 +251,12 @@ void Scene::Register(Component& c) {
     if (!c.started_) {
         c.waitSlot_ = static_cast<uint32_t>(unstarted_.size());
         unstarted_.push_back(&c);
+        // An object the running Start pass has yet to reach is visited for it.
+        GameObject* o = c.object_;
+        if (inStartPass_ && o->order_ > startCursor_ && o->order_ <= startLimit_) {
+            startLate_.push_back(o);
+            std::push_heap(startLate_.begin(), startLate_.end(), LaterMade);
+        }
     }
 }
 
@@ -299,6 +307,40 @@ bool Scene::AnyToStart() const {
     noneVersion_ = componentsVersion_;
     noneActivations_ = activations_;
     return false;
+}
+
+void Scene::BeginStartPass() {
+    startList_.clear();
+    startLate_.clear();
+    for (const Component* c : unstarted_)
+        if (!c->started_) startList_.push_back(c->object_);
+    std::sort(startList_.begin(), startList_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+    startList_.erase(std::unique(startList_.begin(), startList_.end()), startList_.end());
+    startAt_ = 0;
+    startCursor_ = 0;
+    // Objects made during the pass wait for the next one.
+    startLimit_ = objects_.empty() ? 0 : objects_.back()->order_;
+    inStartPass_ = true;
+}
+
+GameObject* Scene::NextToStart() {
+    for (;;) {
+        GameObject* o = nullptr;
+        const bool fromList = startAt_ < startList_.size();
+        if (!startLate_.empty() && (!fromList || startLate_.front()->order_ < startList_[startAt_]->order_)) {
+            std::pop_heap(startLate_.begin(), startLate_.end(), LaterMade);
+            o = startLate_.back();
+            startLate_.pop_back();
+        } else if (fromList) {
+            o = startList_[startAt_++];
+        } else {
+            return nullptr;
+        }
+        if (o->order_ <= startCursor_) continue;  // already given
+        startCursor_ = o->order_;
+        return o;
+    }
 }
 
 void Scene::DropStarted() {

@@ -319,6 +319,13 @@ public:
     // now (enabled, on an active object); forgetting those that had it.
     bool AnyToStart() const;
     void DropStarted();
+    // Engine use: the Start pass. NextToStart gives, in the scene's order, each
+    // object made before BeginStartPass that has a component waiting when its
+    // turn comes (one that gains a component during the pass, before its turn,
+    // included), then nullptr.
+    void BeginStartPass();
+    GameObject* NextToStart();
+    void EndStartPass() { inStartPass_ = false; }
 
     // Engine use: end of frame removals, scene replacement.
     void FlushDestroyed();
@@ -365,6 +372,13 @@ private:
     mutable bool noneToStart_ = false;
     mutable uint64_t noneVersion_ = 0, noneActivations_ = 0;
     mutable std::vector<const Component*> waitingDisabled_;
+    // The Start pass: the objects with a component waiting at its beginning
+    // (sorted, from startAt_ on) and those that gained one since (a heap by
+    // order); the pass has reached startCursor_ and goes up to startLimit_.
+    std::vector<GameObject*> startList_, startLate_;
+    size_t startAt_ = 0;
+    uint64_t startCursor_ = 0, startLimit_ = 0;
+    bool inStartPass_ = false;
     uint64_t typesVersion_ = 0;  // changes whenever a list of byType_ turns empty or not empty
     friend class GameObject;
 };
