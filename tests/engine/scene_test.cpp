@@ -254,6 +254,54 @@ TEST(Scene, AWaitingComponentStartsOnTheFrameItsWayOpens) {
     EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"child.start", "off.update", "child.update", "moved.update"}));
 }
 
+// The Start pass goes through the objects in the order they were made, not in
+// the order their components joined. What an earlier Start opens up on an
+// object the pass has yet to reach starts in the same pass; a component added
+// to an object the pass has reached (its own included) or on an object made
+// during the pass starts on the next frame.
+struct Opener : eng::Behaviour<Opener> {
+    eng::GameObject *early = nullptr, *late = nullptr, *off = nullptr, *hidden = nullptr;
+    void Start() override {
+        Ticker::calls.push_back(gameObject().name + ".start");
+        early->Add<Ticker>();
+        gameObject().Add<Ticker>();
+        scene().Create("made").Add<Ticker>();
+        late->Add<Ticker>();
+        off->Get<Ticker>()->enabled = true;
+        hidden->SetActive(true);
+    }
+};
+
+TEST(Scene, StartsComeInTheOrderOfObjectsAndReachWhatAnEarlierStartOpens) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    Ticker::calls.clear();
+    auto& first = s.Create("first");
+    auto& early = s.Create("early");
+    early.Add<Ticker>();
+    auto& opener = s.Create("opener").Add<Opener>();
+    auto& late = s.Create("late");
+    auto& off = s.Create("off");
+    off.Add<Ticker>().enabled = false;
+    auto& hidden = s.Create("hidden");
+    hidden.SetActive(false);
+    hidden.Add<Ticker>();
+    first.Add<Ticker>();  // joins last, on the first object made
+    opener.early = &early;
+    opener.late = &late;
+    opener.off = &off;
+    opener.hidden = &hidden;
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"first.start", "early.start", "opener.start", "late.start",
+                                                       "off.start", "hidden.start", "first.update", "early.update",
+                                                       "late.update", "off.update", "hidden.update"}));
+    Ticker::calls.clear();
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"early.start", "opener.start", "made.start", "first.update",
+                                                       "early.update", "early.update", "opener.update", "late.update",
+                                                       "off.update", "hidden.update", "made.update"}));
+}
+
 // Only components with an Update of their own are called in that pass, the
 // same for LateUpdate; one that joins during a pass waits for the next frame,
 // and an object turned inactive by an earlier Update is passed over.
