@@ -1,13 +1,29 @@
 #include "scoring/score_tracker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <sstream>
+#include <string_view>
 
 #include "bonus/free_spin_bonus.h"
 #include "scoring/coin_drop_destroyer.h"
 #include "shared/board_state.h"
 
 namespace game {
+
+namespace {
+
+// Writes `prefix` and v into the text when it does not read so already: the
+// counters change on few frames, and the text is set every frame.
+void ShowNumber(eng::TextLabel& t, std::string_view prefix, int v) {
+    char buf[48];
+    char* end = std::copy(prefix.begin(), prefix.end(), buf);
+    end = std::to_chars(end, buf + sizeof buf, v).ptr;
+    std::string_view shown(buf, static_cast<size_t>(end - buf));
+    if (t.text != shown) t.text.assign(shown);
+}
+
+}  // namespace
 
 void ScoreTracker::Start() {
     targetachievedplayonce = false;
@@ -21,17 +37,17 @@ void ScoreTracker::Start() {
 }
 
 void ScoreTracker::Update() {
-    if (dascore) dascore->text = std::to_string(won);
-    if (credits) credits->text = std::to_string(credtracker);
+    if (dascore) ShowNumber(*dascore, {}, won);
+    if (credits) ShowNumber(*credits, {}, credtracker);
     if (!bet) return;
     auto* spinner = thespinner ? thespinner->Get<SpinFlags>() : nullptr;
     if (!spinner || !spinner->freespin) {
         bet->gameObject().localScale = {0.7f, 0.7f, 1};
-        bet->text = std::to_string(bettracker);
+        ShowNumber(*bet, {}, bettracker);
     } else {
         auto* dice = freespins ? freespins->Get<FreeSpinBonus>() : nullptr;
         bet->gameObject().localScale = {0.3f, 0.3f, 1};
-        bet->text = "Free Spins " + std::to_string(dice ? dice->boardmarkeron : 0);
+        ShowNumber(*bet, "Free Spins ", dice ? dice->boardmarkeron : 0);
     }
 }
 

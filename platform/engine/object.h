@@ -69,6 +69,10 @@ inline constexpr uint32_t kTypeTable = 1024;
 // yet, 1 no, 2 yes).
 template <class T>
 inline std::atomic<uint8_t> isA[kTypeTable];
+// For a T that is not a component: where the T part of a component of type k
+// lies, from the component's start.
+template <class T>
+inline std::atomic<std::ptrdiff_t> offsetOf[kTypeTable];
 }  // namespace detail
 
 class Component {
@@ -130,7 +134,21 @@ public:
     template <class T>
     T* As() {
         if constexpr (!std::is_base_of_v<Component, T>) {
-            return dynamic_cast<T*>(this);
+            // A T that is not a component (an interface some components
+            // have): the T part lies at the same offset in every component
+            // of one type.
+            if (type_ == 0 || type_ >= detail::kTypeTable) return dynamic_cast<T*>(this);
+            auto& known = detail::isA<T>[type_];
+            uint8_t v = known.load(std::memory_order_acquire);
+            char* self = reinterpret_cast<char*>(this);
+            if (v == 0) {
+                T* t = dynamic_cast<T*>(this);
+                if (t) detail::offsetOf<T>[type_].store(reinterpret_cast<char*>(t) - self, std::memory_order_relaxed);
+                known.store(t ? 2 : 1, std::memory_order_release);
+                return t;
+            }
+            return v == 2 ? reinterpret_cast<T*>(self + detail::offsetOf<T>[type_].load(std::memory_order_relaxed))
+                          : nullptr;
         } else {
             if (type_ == 0 || type_ >= detail::kTypeTable) return dynamic_cast<T*>(this);
             auto& known = detail::isA<T>[type_];

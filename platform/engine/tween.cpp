@@ -152,18 +152,46 @@ TweenRef TweenManager::Add(TweenRef t) {
     return t;
 }
 
+// While a step runs, the first `walked_` tweens of the list are the ones it
+// advances: they keep their places (and stay alive) until it ends, and what
+// leaves among them leaves then. Tweens added meanwhile wait for the next step.
+
 void TweenManager::Remove(const Tween* t) {
-    playing_.erase(std::remove_if(playing_.begin(), playing_.end(), [&](auto& p) { return p.get() == t; }),
-                   playing_.end());
+    auto gone = [&](const TweenRef& p) { return p.get() == t; };
+    auto added = playing_.begin() + static_cast<std::ptrdiff_t>(walked_);
+    if (!killedWalked_ && std::any_of(playing_.begin(), added, gone) &&
+        std::find(removed_.begin(), removed_.end(), t) == removed_.end())
+        removed_.push_back(t);
+    playing_.erase(std::remove_if(added, playing_.end(), gone), playing_.end());
+}
+
+void TweenManager::KillAll() {
+    if (walked_ > 0) killedWalked_ = true;
+    playing_.erase(playing_.begin() + static_cast<std::ptrdiff_t>(walked_), playing_.end());
+}
+
+size_t TweenManager::Count() const {
+    size_t walked = killedWalked_ ? 0 : walked_ - removed_.size();
+    return walked + (playing_.size() - walked_);
 }
 
 void TweenManager::Step(float dt) {
-    auto now = playing_;
-    for (auto& t : now)
+    walked_ = playing_.size();
+    for (size_t i = 0; i < walked_; ++i) {
+        Tween* t = playing_[i].get();
         if (!t->nested_) t->Advance(dt);
-    playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
-                                  [](auto& t) { return t->nested_ || t->IsComplete() || t->IsKilled(); }),
-                   playing_.end());
+    }
+    if (killedWalked_) {
+        playing_.erase(playing_.begin(), playing_.begin() + static_cast<std::ptrdiff_t>(walked_));
+    } else {
+        for (size_t i = 0; i < walked_ && !removed_.empty(); ++i)
+            if (std::find(removed_.begin(), removed_.end(), playing_[i].get()) != removed_.end()) playing_[i].reset();
+    }
+    auto left = [](const TweenRef& t) { return !t || t->nested_ || t->IsComplete() || t->IsKilled(); };
+    playing_.erase(std::remove_if(playing_.begin(), playing_.end(), left), playing_.end());
+    walked_ = 0;
+    killedWalked_ = false;
+    removed_.clear();
 }
 
 // Object tweens -------------------------------------------------------------

@@ -121,14 +121,17 @@ inline TweenAwaiter operator co_await(const TweenRef& t) { return {t}; }
 class TweenManager {
 public:
     void Step(float dt);
-    void KillAll() { playing_.clear(); }
-    size_t Count() const { return playing_.size(); }
+    void KillAll();
+    size_t Count() const;
 
     TweenRef Add(TweenRef t);
     void Remove(const Tween* t);  // when it joins a sequence
 
 private:
     std::vector<TweenRef> playing_;
+    size_t walked_ = 0;                  // during a step: how many it advances
+    bool killedWalked_ = false;          // during a step: KillAll dropped those
+    std::vector<const Tween*> removed_;  // during a step: removed among those
 };
 
 // Factories (each plays at once on the object's scene's manager).

@@ -128,4 +128,39 @@ TEST_F(TweenTest, RemovedTargetStopsSilentlyAndReleasesWaiters) {
     EXPECT_EQ(engine.tweens().Count(), 0u);
 }
 
+// What a tween's completion does to the list during a step: the tweens the
+// step began with all advance in it, one added waits for the next step, and a
+// removed or killed one leaves when the step ends (even one removed and added
+// again in the same step).
+TEST_F(TweenTest, ChangesToTheListDuringAStepTakeEffectAfterIt) {
+    enum class Change { Add, Remove, RemoveAndAddAgain, KillAll };
+    for (Change change : {Change::Add, Change::Remove, Change::RemoveAndAddAgain, Change::KillAll}) {
+        eng::TweenManager& m = engine.tweens();
+        m.KillAll();
+        int laterCalls = 0, addedCalls = 0;
+        eng::TweenRef added;
+        auto first = eng::Custom(obj, 0.f, [](float) {});
+        auto later = eng::Custom(obj, 1.f, [&](float) { ++laterCalls; });
+        first->OnComplete([&] {
+            added = eng::Custom(obj, 1.f, [&](float) { ++addedCalls; });
+            if (change == Change::Remove || change == Change::RemoveAndAddAgain) m.Remove(later.get());
+            if (change == Change::RemoveAndAddAgain) m.Add(later);
+            if (change == Change::KillAll) {
+                m.KillAll();
+                added = eng::Custom(obj, 1.f, [&](float) { ++addedCalls; });
+            }
+        });
+        ASSERT_EQ(m.Count(), 2u);
+        engine.Step(kStep);
+        int c = static_cast<int>(change);
+        EXPECT_EQ(laterCalls, 1) << c;  // advanced in the step that began with it
+        EXPECT_EQ(addedCalls, 0) << c;  // not in the step it was added in
+        size_t left = change == Change::Add || change == Change::RemoveAndAddAgain ? 2u : 1u;
+        EXPECT_EQ(m.Count(), left) << c;
+        engine.Step(kStep);
+        EXPECT_EQ(addedCalls, 1) << c;
+        EXPECT_EQ(laterCalls, left == 2u ? 2 : 1) << c;
+    }
+}
+
 }  // namespace
