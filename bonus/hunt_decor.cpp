@@ -15,13 +15,15 @@ void HuntHint::LateUpdate() {
 }
 
 void OpenedChest::LateUpdate() {
-    auto* sprite = gameObject().Get<eng::SpriteRenderer>();
-    if (!sprite) return;
-    auto* owner = gameObject().parent();
-    auto* box = owner ? owner->Get<CreditBonusBox>() : nullptr;
-    const eng::SpriteRenderer* cover = box ? box->Cover() : nullptr;
-    const eng::TextMesh* label = box ? box->Label() : nullptr;
-    sprite->visible = cover && !cover->visible && label && label->visible;
+    if (!seen_.Holds(scene())) {
+        sprite_ = gameObject().Get<eng::SpriteRenderer>();
+        auto* owner = gameObject().parent();
+        auto* box = owner ? owner->Get<CreditBonusBox>() : nullptr;
+        cover_ = box ? box->Cover() : nullptr;
+        label_ = box ? box->Label() : nullptr;
+    }
+    if (!sprite_) return;
+    sprite_->visible = cover_ && !cover_->visible && label_ && label_->visible;
 }
 
 void HuntHint::Wiring(eng::WiringCheck& w) const {

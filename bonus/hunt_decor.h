@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "shared/scene_shape.h"
 
 namespace game {
 
@@ -21,7 +22,17 @@ public:
 
 class OpenedChest : public eng::Behaviour<OpenedChest> {
 public:
+    OpenedChest() = default;
+    // A copy finds its own sprite, box, cover and label.
+    OpenedChest(const OpenedChest& o) : eng::Behaviour<OpenedChest>(o) {}
     void LateUpdate() override;
+
+private:
+    // What LateUpdate reads, found again when the scene's make-up changes.
+    SceneShape seen_;
+    eng::SpriteRenderer* sprite_ = nullptr;
+    const eng::SpriteRenderer* cover_ = nullptr;
+    const eng::TextMesh* label_ = nullptr;
 };
 
 }  // namespace game

@@ -333,6 +333,8 @@ public:
 
     // Changes whenever a component joins or leaves the scene.
     uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever an object's own active flag or its parent changes.
+    uint64_t activationsVersion() const { return activations_; }
     // Engine use: whether a component waits for its Start and could have it
     // now (enabled, on an active object); forgetting those that had it.
     bool AnyToStart() const;

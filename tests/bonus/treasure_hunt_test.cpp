@@ -1,6 +1,7 @@
 // The treasure hunt: dealing, the one pick, the reveal, clearing, and the
 // next hunt after it.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "bonus_fixture.h"
@@ -159,6 +160,33 @@ TEST_F(HuntTest, BoxesNotPickedStayOnShowAsOpenedChestsUnderTheirValues) {
     }
     Clear();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(opened(i)->visible) << i;
+}
+
+TEST_F(HuntTest, AnOpenedChestFollowsTheLabelItsBoxHasNow) {
+    // The chest keeps what it looked up; a change of the box's children must
+    // reach it: the label taken away, or a text put before it.
+    struct Case {
+        const char* what;
+        std::function<void(eng::GameObject& box)> change;
+    };
+    const Case cases[] = {
+        {"label moved to another parent",
+         [&](eng::GameObject& box) { box.Child("BoxValue")->SetParent(b.treasurehunt); }},
+        {"hidden text before the label",
+         [&](eng::GameObject& box) { box.Child("OpenedChest")->Add<eng::TextMesh>().visible = false; }},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        Deal();
+        Pick(3);
+        auto& box = *hunt().theboxes[0];
+        auto* opened = box.Child("OpenedChest")->Get<eng::SpriteRenderer>();
+        ASSERT_TRUE(opened->visible);
+        k.change(box);
+        e.Step(kStep);
+        EXPECT_FALSE(opened->visible);
+    }
 }
 
 TEST_F(HuntTest, PickHintShowsOnlyWhileTheHuntWaitsForItsPick) {

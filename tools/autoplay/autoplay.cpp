@@ -2,7 +2,12 @@
 #include <set>
 
 #include "autoplay_parts.h"
+#include "board/grid_gen.h"
+#include "progression/level_select.h"
+#include "progression/navigation_buttons.h"
+#include "reels/spinner.h"
 #include "scenes/game.h"
+#include "shared/scene_shape.h"
 
 namespace game {
 
@@ -14,6 +19,25 @@ void TapUi(eng::Engine& e, const eng::GameObject& o) {
 }
 
 void TapWorld(eng::Engine& e, const eng::GameObject& o) { e.TapWorld(o.position()); }
+
+const Sight& Look(eng::Engine& e) {
+    thread_local Sight sight;
+    thread_local SceneShape shape;
+    eng::Scene& s = e.scene();
+    if (shape.Holds(s)) return sight;
+    sight.board = s.FindComponent<GridGen>();
+    sight.spinner = s.FindComponent<Spinner>();
+    sight.titlePlay = s.FindComponent<PlayButtonWiggle>();
+    sight.panelPlay = s.FindComponent<game::PlayLevel>();
+    sight.map = s.FindComponent<LevelSelect>();
+    sight.next = s.FindComponent<SuccessNextBtn>();
+    s.AllComponents(sight.backs);
+    std::erase_if(sight.backs, [](BackToMapBtn* back) {
+        const eng::GameObject& o = back->gameObject();
+        return o.Get<BackToMapBtn>() != back || !o.activeInHierarchy();
+    });
+    return sight;
+}
 
 namespace {
 std::map<const eng::Engine*, AutoPlayer>& Players() {

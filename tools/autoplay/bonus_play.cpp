@@ -54,7 +54,7 @@ bool PlayDice(eng::Engine& e, GridGen& g) {
 }  // namespace
 
 bool PlayBonus(eng::Engine& e) {
-    auto* g = e.scene().FindComponent<GridGen>();
+    auto* g = Look(e).board;
     if (!g || !g->bonusplay) return false;
     if (g->bonustype == "spin") return PlayWheel(e, *g);
     if (g->bonustype == "treasure") return PlayHunt(e, *g);

@@ -48,8 +48,8 @@ eng::GameObject* ChooseTile(eng::Engine& e) {
 
 bool PlayLevel(eng::Engine& e) {
     static Memory memory;
-    auto* board = e.scene().FindComponent<GridGen>();
-    auto* spinner = e.scene().FindComponent<Spinner>();
+    auto* board = Look(e).board;
+    auto* spinner = Look(e).spinner;
     if (!board || !spinner || board->bonusplay) return false;
     // A new scene, or another engine at the same address.
     if (memory.engine != &e || memory.sceneLoad != e.sceneLoads() || e.frame() < memory.frame)

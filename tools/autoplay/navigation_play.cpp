@@ -45,18 +45,13 @@ bool InView(eng::Engine& e, const eng::GameObject& o) {
     return p.x >= 0 && p.y >= 0 && p.x <= e.width() && p.y <= e.height();
 }
 
-template <class T>
-T* Active(eng::Engine& e) {
-    return e.scene().FindComponent<T>();
-}
-
 bool Playing(const eng::GameObject* o) {
     auto* src = o ? o->Get<eng::AudioSource>() : nullptr;
     return src && src->isPlaying();
 }
 
 bool Title(eng::Engine& e) {
-    auto* play = Active<PlayButtonWiggle>(e);
+    auto* play = Look(e).titlePlay;
     if (!play) return false;
     auto* sr = play->gameObject().Get<eng::SpriteRenderer>();
     if (sr && sr->color == PlayButtonWiggle::kPressedTint) return false;  // pressed already
@@ -66,8 +61,8 @@ bool Title(eng::Engine& e) {
 
 bool Map(eng::Engine& e, Memory& m) {
     eng::Scene& s = e.scene();
-    auto* play = Active<game::PlayLevel>(e);
-    if (!play && !Active<LevelSelect>(e)) return false;  // not the map
+    auto* play = Look(e).panelPlay;
+    if (!play && !Look(e).map) return false;  // not the map
     const eng::GameObject* sounds = s.Find("Sounds");
     if (play) {
         // An open panel: press play once it has come to rest.
@@ -77,7 +72,7 @@ bool Map(eng::Engine& e, Memory& m) {
         TapWorld(e, play->gameObject());
         return true;
     }
-    if (!Active<LevelSelect>(e)) return false;
+    if (!Look(e).map) return false;
     // The newest open level; a freshly unlocked one may still be walking on:
     // let it arrive, else play the newest marker the map shows.
     const int open = std::clamp(e.store().GetInt("unlocked_level"), 1, 12);
@@ -92,7 +87,7 @@ bool Map(eng::Engine& e, Memory& m) {
 }
 
 bool Result(eng::Engine& e, Memory& m) {
-    if (auto* next = Active<SuccessNextBtn>(e)) {
+    if (auto* next = Look(e).next) {
         // Let the screen settle and its medals be stamped before moving on.
         eng::GameObject* screen = next->gameObject().parent();
         const eng::Vec3 at = screen ? screen->position() : next->gameObject().position();
@@ -103,11 +98,9 @@ bool Result(eng::Engine& e, Memory& m) {
         m.restSince = e.time();
         return true;
     }
-    std::vector<BackToMapBtn*> backs;
-    e.scene().AllComponents(backs);
-    for (auto* back : backs) {
+    for (auto* back : Look(e).backs) {
         eng::GameObject* o = &back->gameObject();
-        if (o->Get<BackToMapBtn>() != back || !o->activeInHierarchy() || !back->shown()) continue;
+        if (!back->shown()) continue;
         if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o) || !InView(e, *o))
             return false;
         TapWorld(e, *o);
