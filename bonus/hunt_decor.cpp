@@ -6,11 +6,10 @@
 namespace game {
 
 void HuntHint::LateUpdate() {
-    auto* text = gameObject().Get<eng::TextMesh>();
+    auto* text = text_.Of(&gameObject());
     if (!text) return;
-    auto* hunt = thecreditbonuscontroller ? thecreditbonuscontroller->Get<CreditBonus>() : nullptr;
-    const eng::SpriteRenderer* back =
-        hunt && hunt->huntbackground ? hunt->huntbackground->Get<eng::SpriteRenderer>() : nullptr;
+    auto* hunt = hunt_.Of(thecreditbonuscontroller);
+    const eng::SpriteRenderer* back = hunt ? back_.Of(hunt->huntbackground) : nullptr;
     text->visible = back && back->visible && !hunt->onewasclicked;
 }
 

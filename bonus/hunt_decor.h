@@ -11,6 +11,8 @@
 
 namespace game {
 
+class CreditBonus;
+
 class HuntHint : public eng::Behaviour<HuntHint> {
 public:
     eng::GameObject* thecreditbonuscontroller = nullptr;  // carries CreditBonus
@@ -18,6 +20,11 @@ public:
     void Wiring(eng::WiringCheck& w) const override;
     void LateUpdate() override;
     void RemapRefs(const eng::CloneMap& m) override { m.Fix(thecreditbonuscontroller); }
+
+private:
+    Kept<eng::TextMesh> text_;
+    Kept<CreditBonus> hunt_;
+    Kept<eng::SpriteRenderer> back_;
 };
 
 class OpenedChest : public eng::Behaviour<OpenedChest> {

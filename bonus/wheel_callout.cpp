@@ -10,8 +10,8 @@ void WheelCallout::Start() {
 }
 
 void WheelCallout::LateUpdate() {
-    auto* text = gameObject().Get<eng::TextMesh>();
-    auto* w = wheel ? wheel->Get<PrizeWheelSpinner>() : nullptr;
+    auto* text = text_.Of(&gameObject());
+    auto* w = wheel_.Of(wheel);
     if (!text || !w) return;
     if (w->spinning) {
         text->visible = false;  // a new spin: any call-out still up goes

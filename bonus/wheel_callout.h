@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "shared/scene_shape.h"
 
 namespace game {
+
+class PrizeWheelSpinner;
 
 class WheelCallout : public eng::Behaviour<WheelCallout> {
 public:
@@ -34,6 +37,8 @@ private:
     static constexpr float kPopSeconds = 0.25f;
     bool wasspinning_ = false;
     double hideat_ = -1;
+    Kept<eng::TextMesh> text_;
+    Kept<PrizeWheelSpinner> wheel_;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void ProgressMark::Start() {
 
 void ProgressMark::Update() {
     if (reached_ || !tracker) return;
-    auto* t = tracker->Get<ScoreTracker>();
+    auto* t = tracker_.Of(tracker);
     if (!t) return;
     float score = threshold == 1 ? t->targetscore : threshold == 2 ? t->secondscore : t->thirdscore;
     if (static_cast<float>(t->won) < score) return;

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "shared/scene_shape.h"
 
 namespace game {
+
+class ScoreTracker;
 
 class ProgressMark : public eng::Behaviour<ProgressMark> {
 public:
@@ -22,6 +25,7 @@ public:
 private:
     bool reached_ = false;
     eng::Color own_{};
+    Kept<ScoreTracker> tracker_;
 };
 
 }  // namespace game

@@ -40,12 +40,12 @@ void ScoreTracker::Update() {
     if (dascore) ShowNumber(*dascore, {}, won);
     if (credits) ShowNumber(*credits, {}, credtracker);
     if (!bet) return;
-    auto* spinner = thespinner ? thespinner->Get<SpinFlags>() : nullptr;
+    auto* spinner = spinner_.Of(thespinner);
     if (!spinner || !spinner->freespin) {
         bet->gameObject().localScale = {0.7f, 0.7f, 1};
         ShowNumber(*bet, {}, bettracker);
     } else {
-        auto* dice = freespins ? freespins->Get<FreeSpinBonus>() : nullptr;
+        auto* dice = dice_.Of(freespins);
         bet->gameObject().localScale = {0.3f, 0.3f, 1};
         ShowNumber(*bet, "Free Spins ", dice ? dice->boardmarkeron : 0);
     }

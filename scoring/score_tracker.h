@@ -4,8 +4,12 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "shared/scene_shape.h"
 
 namespace game {
+
+class FreeSpinBonus;
+struct SpinFlags;
 
 class ScoreTracker : public eng::Behaviour<ScoreTracker> {
 public:
@@ -45,6 +49,10 @@ public:
     // v that falls in each band. withTargetSound: a coin (the treasure prize
     // adds without the target sound).
     void AddToScore(int v, bool withTargetSound);
+
+private:
+    Kept<SpinFlags> spinner_;
+    Kept<FreeSpinBonus> dice_;
 };
 
 }  // namespace game

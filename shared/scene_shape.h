@@ -31,4 +31,25 @@ private:
     uint64_t components_ = ~uint64_t{0}, activations_ = ~uint64_t{0};
 };
 
+// The T of an object (o->Get<T>()), looked up again only when the object
+// asked about is another one or the scene's make-up has changed.
+template <class T>
+class Kept {
+public:
+    T* Of(const eng::GameObject* o) {
+        if (!o) return nullptr;
+        const bool held = shape_.Holds(o->scene());
+        if (!held || o != object_) {
+            object_ = o;
+            found_ = o->Get<T>();
+        }
+        return found_;
+    }
+
+private:
+    SceneShape shape_;
+    const eng::GameObject* object_ = nullptr;
+    T* found_ = nullptr;
+};
+
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "level_layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "bonus/free_spin_bonus.h"
 #include "controls_values.h"
@@ -144,8 +146,14 @@ void LevelLayout::Landscape() {
 void FreeSpinPanel::LateUpdate() {
     if (!spinner || !bet || !caption || !count) return;
     const bool on = spinner->freespin;
-    auto* fs = dice ? dice->Get<FreeSpinBonus>() : nullptr;
-    if (on) count->text = std::to_string(fs ? fs->boardmarkeron : 0);
+    if (on) {
+        // Written only when it reads differently: the count changes once a spin.
+        auto* fs = dice_.Of(dice);
+        char buf[16];
+        const char* end = std::to_chars(buf, buf + sizeof buf, fs ? fs->boardmarkeron : 0).ptr;
+        const std::string_view shown(buf, static_cast<size_t>(end - buf));
+        if (count->text != shown) count->text.assign(shown);
+    }
     if (on == on_) return;
     on_ = on;
     bet->visible = !on;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "shared/scene_shape.h"
 
 namespace game {
 
+class FreeSpinBonus;
 class LevelGuide;
 class Spinner;
 
@@ -61,6 +63,7 @@ public:
 
 private:
     bool on_ = false;
+    Kept<FreeSpinBonus> dice_;
 };
 
 // Builds both on the level (after its HUD, spin button and guide).
