@@ -174,6 +174,8 @@ public:
 private:
     void ResetGroups(MatchPass& pass);
     std::vector<TileParts> parts_;  // the match scan's tiles by cell, row by row
+    // The record of `tile`, the tile of cell (r, c): from parts_ while it holds that tile.
+    SlotTracker* RecordOf(int r, int c, const eng::GameObject& tile) const;
 };
 
 }  // namespace game

@@ -100,13 +100,22 @@ void GridGen::ResetGroups(MatchPass& pass) {
     pass.countverbonusmatch.clear();
 }
 
+SlotTracker* GridGen::RecordOf(int r, int c, const eng::GameObject& tile) const {
+    const size_t width = static_cast<size_t>(sizex);
+    if (parts_.size() == static_cast<size_t>(sizey) * width) {
+        const TileParts& p = parts_[static_cast<size_t>(r) * width + static_cast<size_t>(c)];
+        if (p.tile == &tile && p.made == tile.order()) return p.rec;
+    }
+    return tile.Get<SlotTracker>();
+}
+
 void GridGen::ListBonusGroups(MatchPass& pass) {
     ResetGroups(pass);
     auto list = [&](std::string SlotTracker::*group, std::vector<std::string>& ids) {
         for (int r = 0; r < sizey; ++r)
             for (int c = 0; c < sizex; ++c) {
                 if (!grid[r][c]) continue;
-                const std::string& id = grid[r][c]->Get<SlotTracker>()->*group;
+                const std::string& id = RecordOf(r, c, *grid[r][c])->*group;
                 if (id != "none" && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
             }
     };
@@ -121,7 +130,7 @@ void GridGen::GroupKind(MatchPass& pass, const std::string& id, bool horizontal)
     for (int r = 0; r < sizey; ++r)
         for (int c = 0; c < sizex; ++c) {
             if (!grid[r][c]) continue;
-            auto* rec = grid[r][c]->Get<SlotTracker>();
+            auto* rec = RecordOf(r, c, *grid[r][c]);
             if (!rec || rec->*group != id) continue;
             if (rec->bonussymbol == "spin") ++bonustypecounterspin;
             if (rec->bonussymbol == "treasure") ++bonustypecountertreasure;

@@ -77,6 +77,7 @@ void Spinner::ButtonClicker() {
         eng::GameObject* holder = holders[k];
         if (!holder) continue;
         eng::GameObject* cell = BoardCell(k);
+        const eng::Vec3 hp = holder->position();  // making its tiles does not move it
         for (int i = 0; i < kStripLength[k]; ++i) {
             int t = DrawKind(Rand(), kindweights);
             auto& tile = scene().Create("reel" + std::to_string(k + 1) + "_" + std::to_string(i), holder);
@@ -86,7 +87,6 @@ void Spinner::ButtonClicker() {
             auto& rec = tile.Add<SlotTracker>();
             rec.firstsymbol = KindSymbol(t);
             rec.bonussymbol = KindMark(t);
-            eng::Vec3 hp = holder->position();
             tile.SetPosition({hp.x + k, hp.y + i, 0});
             if (!cell) continue;
             auto* cellRec = cell->Get<SlotTracker>();

@@ -14,13 +14,18 @@ namespace game {
 namespace {
 
 // Writes `prefix` and v into the text when it does not read so already: the
-// counters change on few frames, and the text is set every frame.
-void ShowNumber(eng::TextLabel& t, std::string_view prefix, int v) {
+// counters change on few frames, and the text is set every frame. What was
+// written last, and for which number, spares the formatting while the
+// number stays.
+void ShowNumber(eng::TextLabel& t, std::string_view prefix, int v, ScoreTracker::Shown& last) {
+    if (last.known && last.value == v && last.prefix == prefix && t.text == last.text) return;
     char buf[48];
     char* end = std::copy(prefix.begin(), prefix.end(), buf);
     end = std::to_chars(end, buf + sizeof buf, v).ptr;
     std::string_view shown(buf, static_cast<size_t>(end - buf));
     if (t.text != shown) t.text.assign(shown);
+    last.prefix = prefix, last.value = v, last.known = true;
+    last.text.assign(shown);
 }
 
 }  // namespace
@@ -37,17 +42,17 @@ void ScoreTracker::Start() {
 }
 
 void ScoreTracker::Update() {
-    if (dascore) ShowNumber(*dascore, {}, won);
-    if (credits) ShowNumber(*credits, {}, credtracker);
+    if (dascore) ShowNumber(*dascore, {}, won, shownScore_);
+    if (credits) ShowNumber(*credits, {}, credtracker, shownCredits_);
     if (!bet) return;
     auto* spinner = spinner_.Of(thespinner);
     if (!spinner || !spinner->freespin) {
         bet->gameObject().localScale = {0.7f, 0.7f, 1};
-        ShowNumber(*bet, {}, bettracker);
+        ShowNumber(*bet, {}, bettracker, shownBet_);
     } else {
         auto* dice = dice_.Of(freespins);
         bet->gameObject().localScale = {0.3f, 0.3f, 1};
-        ShowNumber(*bet, "Free Spins ", dice ? dice->boardmarkeron : 0);
+        ShowNumber(*bet, "Free Spins ", dice ? dice->boardmarkeron : 0, shownBet_);
     }
 }
 

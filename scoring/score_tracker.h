@@ -3,6 +3,9 @@
 // the progress bar; each frame it writes the labels.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/engine.h"
 #include "shared/scene_shape.h"
 
@@ -50,7 +53,16 @@ public:
     // adds without the target sound).
     void AddToScore(int v, bool withTargetSound);
 
+    // A number as a label shows it: what was written last, for which value.
+    struct Shown {
+        std::string_view prefix;
+        int value = 0;
+        bool known = false;
+        std::string text;
+    };
+
 private:
+    Shown shownScore_, shownCredits_, shownBet_;
     Kept<SpinFlags> spinner_;
     Kept<FreeSpinBonus> dice_;
 };

@@ -179,6 +179,21 @@ TEST(MatchScan, HandMadeBoards) {
     }
 }
 
+TEST(MatchScan, BonusGroupsAreListedFromTheTilesOnTheBoardNow) {
+    // The scan keeps each cell's tile and record; tiles put in after it are
+    // read as they are (fresh tiles belong to no group).
+    HandBoard b;
+    b.Put({0, 2, false, "Ss Ss Ss"});
+    game::MatchPass pass;
+    b.g->ScanMatches(pass);
+    b.g->ListBonusGroups(pass);
+    ASSERT_EQ(pass.counthorbonusmatch.size(), 1u);
+    b.Put({0, 2, false, "Ss Ss Ss"});
+    b.g->ListBonusGroups(pass);
+    EXPECT_TRUE(pass.counthorbonusmatch.empty());
+    EXPECT_TRUE(pass.countverbonusmatch.empty());
+}
+
 TEST(MatchScan, KindTable) {
     const char* symbols[] = {"seven", "bar", "bell", "gem"};
     const char* marks[] = {"spin", "treasure", "dice"};

@@ -149,6 +149,35 @@ TEST(ProgressBar, StaysInsideItsFrameAtAnyScore) {
     }
 }
 
+TEST(ScoreTracker, LabelsReadTheNumbersEveryFrameWhateverWroteThemBetween) {
+    // The tracker remembers what it wrote; a label written over in between,
+    // or the same number asked again, still ends the frame reading the number.
+    Tracker k(100, 200, 300);
+    auto label = [&](const char* name) -> eng::TextLabel& { return k.e.scene().Create(name).Add<eng::TextLabel>(); };
+    eng::TextLabel &score = label("Score"), &credits = label("Credits"), &bet = label("Bet");
+    k.t->dascore = &score, k.t->credits = &credits, k.t->bet = &bet;
+    k.t->won = 40;
+    k.t->credtracker = 90;
+    k.t->bettracker = 10;
+    k.e.Step(kStep);
+    EXPECT_EQ(score.text, "40");
+    EXPECT_EQ(credits.text, "90");
+    EXPECT_EQ(bet.text, "10");
+    score.text = "7";
+    credits.text.clear();
+    k.e.Step(kStep);
+    EXPECT_EQ(score.text, "40");
+    EXPECT_EQ(credits.text, "90");
+    k.t->won = 7;  // the number the label was last written over with
+    k.e.Step(kStep);
+    EXPECT_EQ(score.text, "7");
+    eng::TextLabel& other = label("Other");  // another label for the same number
+    other.text = "x";
+    k.t->bet = &other;
+    k.e.Step(kStep);
+    EXPECT_EQ(other.text, "10");
+}
+
 TEST(ScoreTracker, CoinSoundsByValue) {
     const struct {
         int v;

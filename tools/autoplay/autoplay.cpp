@@ -100,7 +100,8 @@ void InstallAutoplay(eng::Engine& engine, AutoPlayer player) {
         }
         if (e.time() < st->next || !e.input().Idle()) return;
         // Bonus games first: while one is open the board waits for it.
-        if (autoplay::PlayBonus(e) || autoplay::PlayLevel(e) || autoplay::PlayNavigation(e))
+        const autoplay::Sight& seen = autoplay::Look(e);
+        if (autoplay::PlayBonus(e, seen) || autoplay::PlayLevel(e, seen) || autoplay::PlayNavigation(e, seen))
             st->next = e.time() + autoplay::kPause;
     });
 }

@@ -40,9 +40,13 @@ const Sight& Look(eng::Engine& e);
 // The level's way of choosing a strip, set when the player is installed.
 bool RandomStrips(const eng::Engine& e);
 
-bool PlayBonus(eng::Engine& e);       // wheel swipe, box tap, roll button
-bool PlayLevel(eng::Engine& e);       // tile taps and the spin button
-bool PlayNavigation(eng::Engine& e);  // title, map, panels, next and back buttons
+// Each with what the player sees this frame (Look(e)), or looking itself.
+bool PlayBonus(eng::Engine& e, const Sight& seen);       // wheel swipe, box tap, roll button
+bool PlayLevel(eng::Engine& e, const Sight& seen);       // tile taps and the spin button
+bool PlayNavigation(eng::Engine& e, const Sight& seen);  // title, map, panels, next and back buttons
+inline bool PlayBonus(eng::Engine& e) { return PlayBonus(e, Look(e)); }
+inline bool PlayLevel(eng::Engine& e) { return PlayLevel(e, Look(e)); }
+inline bool PlayNavigation(eng::Engine& e) { return PlayNavigation(e, Look(e)); }
 
 // Taps the centre of a UI object's rect, or a world object's position.
 void TapUi(eng::Engine& e, const eng::GameObject& o);

@@ -53,8 +53,8 @@ bool PlayDice(eng::Engine& e, GridGen& g) {
 
 }  // namespace
 
-bool PlayBonus(eng::Engine& e) {
-    auto* g = Look(e).board;
+bool PlayBonus(eng::Engine& e, const Sight& seen) {
+    auto* g = seen.board;
     if (!g || !g->bonusplay) return false;
     if (g->bonustype == "spin") return PlayWheel(e, *g);
     if (g->bonustype == "treasure") return PlayHunt(e, *g);

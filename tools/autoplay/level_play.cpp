@@ -46,10 +46,10 @@ eng::GameObject* ChooseTile(eng::Engine& e) {
 
 }  // namespace
 
-bool PlayLevel(eng::Engine& e) {
+bool PlayLevel(eng::Engine& e, const Sight& seen) {
     static Memory memory;
-    auto* board = Look(e).board;
-    auto* spinner = Look(e).spinner;
+    auto* board = seen.board;
+    auto* spinner = seen.spinner;
     if (!board || !spinner || board->bonusplay) return false;
     // A new scene, or another engine at the same address.
     if (memory.engine != &e || memory.sceneLoad != e.sceneLoads() || e.frame() < memory.frame)

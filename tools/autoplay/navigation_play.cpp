@@ -50,8 +50,8 @@ bool Playing(const eng::GameObject* o) {
     return src && src->isPlaying();
 }
 
-bool Title(eng::Engine& e) {
-    auto* play = Look(e).titlePlay;
+bool Title(eng::Engine& e, const Sight& seen) {
+    auto* play = seen.titlePlay;
     if (!play) return false;
     auto* sr = play->gameObject().Get<eng::SpriteRenderer>();
     if (sr && sr->color == PlayButtonWiggle::kPressedTint) return false;  // pressed already
@@ -59,10 +59,10 @@ bool Title(eng::Engine& e) {
     return true;
 }
 
-bool Map(eng::Engine& e, Memory& m) {
+bool Map(eng::Engine& e, const Sight& seen, Memory& m) {
     eng::Scene& s = e.scene();
-    auto* play = Look(e).panelPlay;
-    if (!play && !Look(e).map) return false;  // not the map
+    auto* play = seen.panelPlay;
+    if (!play && !seen.map) return false;  // not the map
     const eng::GameObject* sounds = s.Find("Sounds");
     if (play) {
         // An open panel: press play once it has come to rest.
@@ -72,7 +72,7 @@ bool Map(eng::Engine& e, Memory& m) {
         TapWorld(e, play->gameObject());
         return true;
     }
-    if (!Look(e).map) return false;
+    if (!seen.map) return false;
     // The newest open level; a freshly unlocked one may still be walking on:
     // let it arrive, else play the newest marker the map shows.
     const int open = std::clamp(e.store().GetInt("unlocked_level"), 1, 12);
@@ -86,8 +86,8 @@ bool Map(eng::Engine& e, Memory& m) {
     return true;
 }
 
-bool Result(eng::Engine& e, Memory& m) {
-    if (auto* next = Look(e).next) {
+bool Result(eng::Engine& e, const Sight& seen, Memory& m) {
+    if (auto* next = seen.next) {
         // Let the screen settle and its medals be stamped before moving on.
         eng::GameObject* screen = next->gameObject().parent();
         const eng::Vec3 at = screen ? screen->position() : next->gameObject().position();
@@ -98,7 +98,7 @@ bool Result(eng::Engine& e, Memory& m) {
         m.restSince = e.time();
         return true;
     }
-    for (auto* back : Look(e).backs) {
+    for (auto* back : seen.backs) {
         eng::GameObject* o = &back->gameObject();
         if (!back->shown()) continue;
         if ((back->levelfailedbanner && back->levelfailedbanner->activeSelf()) || Playing(o) || !InView(e, *o))
@@ -111,9 +111,9 @@ bool Result(eng::Engine& e, Memory& m) {
 
 }  // namespace
 
-bool PlayNavigation(eng::Engine& e) {
+bool PlayNavigation(eng::Engine& e, const Sight& seen) {
     Memory& m = Remember(e);
-    return Title(e) || Map(e, m) || Result(e, m);
+    return Title(e, seen) || Map(e, seen, m) || Result(e, seen, m);
 }
 
 }  // namespace game::autoplay
