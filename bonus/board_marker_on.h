@@ -11,6 +11,7 @@ public:
     int markeron = 0;
 
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;
+    std::vector<std::string> ContactTags() const override { return {"BoardValue"}; }  // the board spaces
 };
 
 }  // namespace game

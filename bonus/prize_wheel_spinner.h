@@ -43,6 +43,7 @@ public:
     void Start() override;
     void Update() override;
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;
+    std::vector<std::string> ContactTags() const override { return {"WheelValue"}; }  // the wheel segments
     void RemapRefs(const eng::CloneMap& m) override;
 
     eng::Routine DoSpin(float time, float angle);

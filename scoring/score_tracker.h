@@ -45,6 +45,7 @@ public:
     void Start() override;
     void Update() override;
     void OnContactBegin(eng::Area& mine, eng::Area& other) override;
+    std::vector<std::string> ContactTags() const override { return {"Coin"}; }  // coins (or areas on their children)
     // Counts a coin's value and removes it (once: a removed coin counts no more).
     void Collect(eng::GameObject& coin);
 

@@ -156,6 +156,15 @@ public:
     // tracked, so those that overlapped at the end of the last step are
     // found now (a contact already under way begins for nobody).
     void StartsListening(GameObject& o);
+    // A component that handles contacts joined an object (or a template):
+    // the areas it may act on (ContactTags) are kept in play from now on.
+    // What was heard once stays heard for the engine's life.
+    void Hears(const Component& listener);
+    // Whether some listener may act on contacts of o's areas: o listens, or
+    // it or its parent carries a heard tag. The others are out of play, as
+    // disabled areas are (an object that comes to carry a heard tag comes
+    // into play as an area that is enabled does).
+    bool Heard(const GameObject& o) const;
     void Clear();
 
 private:
@@ -168,6 +177,10 @@ private:
     std::vector<Pair> overlapping_;  // sorted
     uint64_t steps_ = 0;
     uint64_t id_ = 0;  // what the areas' memos of this system (since its last clearing) carry
+    // The tags some listener acts on; or every area, once a listener that
+    // names none has joined.
+    std::vector<std::string> heardTags_;
+    bool hearsAll_ = false;
     struct Work;
     std::unique_ptr<Work> work_;
 };

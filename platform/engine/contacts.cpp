@@ -324,6 +324,27 @@ struct Pose {
     Vec2 scale;
 };
 
+// Whether o is active in the hierarchy, and if so its pose: one walk up for
+// its world turn and scale, summed and multiplied child first as rotationZ()
+// and lossyScale() do, and its position as position() gives it (from the
+// parent's matrix, which `parentMatrix` gives).
+template <class ParentMatrix>
+bool PoseOf(const GameObject& o, Pose& out, ParentMatrix&& parentMatrix) {
+    bool active = o.activeSelf();
+    float rot = o.localRotation;
+    Vec2 ws{o.localScale.x, o.localScale.y};
+    for (const GameObject* p = o.parent(); p && active; p = p->parent()) {
+        active = p->activeSelf();
+        rot += p->localRotation;
+        ws = {ws.x * p->localScale.x, ws.y * p->localScale.y};
+    }
+    if (!active) return false;
+    Vec3 wp = o.localPosition;
+    if (const GameObject* p = o.parent()) wp = parentMatrix(p).Apply(o.localPosition);
+    out = {{wp.x, wp.y}, rot, ws};
+    return true;
+}
+
 // The entry of an area that lies as it lay (and unchanged), on an object
 // that does not listen: it can only be in a pair with a listening area that
 // moves, so it is made whole only in a step that has one.
@@ -391,6 +412,49 @@ void ContactSystem::Forget(uint64_t uid) {
                        overlapping_.end());
 }
 
+bool ContactSystem::Heard(const GameObject& o) const {
+    if (hearsAll_ || o.listensForContacts()) return true;
+    const GameObject* p = o.parent();
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && !a.empty() && a[0] == b[0] && a == b;
+    };
+    for (const std::string& t : heardTags_)
+        if (same(o.tag, t) || (p && same(p->tag, t))) return true;
+    return false;
+}
+
+void ContactSystem::Hears(const Component& listener) {
+    if (hearsAll_) return;
+    std::vector<std::string> tags = listener.ContactTags();
+    bool more = false;
+    if (tags.empty() || std::find(tags.begin(), tags.end(), std::string()) != tags.end()) {
+        hearsAll_ = more = true;
+        heardTags_.clear();
+    } else {
+        for (std::string& t : tags)
+            if (std::find(heardTags_.begin(), heardTags_.end(), t) == heardTags_.end())
+                heardTags_.push_back(std::move(t)), more = true;
+    }
+    if (!more || steps_ == 0) return;
+    // The areas heard from now on were out of play: they are taken as having
+    // lain where they lie now at the end of the last step, as the areas in
+    // play then did (a contact of theirs already under way begins for nobody).
+    std::vector<Area*> areas;
+    listener.gameObject().scene().AllComponents(areas);
+    for (Area* a : areas) {
+        const GameObject& o = a->gameObject();
+        Area::ContactMemo& m = a->contact_;
+        if (o.IsDestroyed() || !a->enabled || (m.system == id_ && m.inPlay == steps_) || !Heard(o)) continue;
+        Pose now{};
+        if (!PoseOf(o, now, [](const GameObject* p) { return p->WorldMatrix(); })) continue;
+        m.system = id_;
+        m.pos = m.endPos = now.pos, m.rot = m.endRot = now.rot, m.scale = m.endScale = now.scale;
+        m.inPlay = m.stillAt = steps_;
+        m.settledAt = 0;
+        m.outline = a->LocalOutline().version;
+    }
+}
+
 void ContactSystem::Step(Scene& scene) {
     ++steps_;
     Work& w = *work_;
@@ -423,21 +487,8 @@ void ContactSystem::Step(Scene& scene) {
         if (o->IsDestroyed()) continue;
         if (posedFor != o) {
             posedFor = o;
-            // One walk up: whether it is active in the hierarchy, and its world turn and
-            // scale, summed and multiplied child first as rotationZ() and lossyScale() do.
-            active = o->activeSelf();
-            float rot = o->localRotation;
-            Vec2 ws{o->localScale.x, o->localScale.y};
-            for (const GameObject* p = o->parent(); p && active; p = p->parent()) {
-                active = p->activeSelf();
-                rot += p->localRotation;
-                ws = {ws.x * p->localScale.x, ws.y * p->localScale.y};
-            }
+            active = Heard(*o) && PoseOf(*o, now, parentMatrix);
             if (!active) continue;
-            // What position() gives.
-            Vec3 wp = o->localPosition;
-            if (const GameObject* p = o->parent()) wp = parentMatrix(p).Apply(o->localPosition);
-            now = {{wp.x, wp.y}, rot, ws};
             listens = o->listensForContacts();
         }
         if (!active) continue;

@@ -63,6 +63,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t typeNumber) {
     updaters_ += raw->Updates();
     const bool listened = listeners_ > 0;
     listeners_ += raw->ListensForContacts();
+    if (raw->ListensForContacts()) scene_->engine().contacts().Hears(*raw);
     if (components_.capacity() == 0) components_.reserve(4);  // most objects carry a few
     components_.push_back(std::move(c));
     if (!template_ && !listened && listeners_ > 0) scene_->engine().contacts().StartsListening(*this);
@@ -201,6 +202,7 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         Register(*copy);
         o.updaters_ += copy->Updates();
         o.listeners_ += copy->ListensForContacts();
+        if (copy->ListensForContacts()) engine_.contacts().Hears(*copy);
         map.components[c.get()] = copy.get();
         made.push_back(copy.get());
         o.components_.push_back(std::move(copy));

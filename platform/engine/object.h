@@ -101,6 +101,12 @@ public:
     // Whether OnContactBegin does anything here: contacts between objects
     // none of whose components listen are only tracked, not swept.
     virtual bool ListensForContacts() const { return true; }
+    // The tags of the objects whose contacts OnContactBegin acts on: the
+    // other area's object, or that object's parent, carries one of them.
+    // Empty: it may act on any contact. The contact system keeps only the
+    // areas that some listener of the engine may act on in play, so a
+    // component that names tags still tests the tag itself.
+    virtual std::vector<std::string> ContactTags() const { return {}; }
     // Whether Update or LateUpdate does anything here: objects without such
     // components are passed over in those steps.
     virtual bool Updates() const { return true; }
