@@ -164,7 +164,11 @@ public:
     // it or its parent carries a heard tag. The others are out of play, as
     // disabled areas are (an object that comes to carry a heard tag comes
     // into play as an area that is enabled does).
-    bool Heard(const GameObject& o) const;
+    bool Heard(const GameObject& o) const {
+        if (hearsAll_ || o.listensForContacts()) return true;
+        const GameObject* p = o.parent();
+        return (MayBeHeard(o.tag) || (p && MayBeHeard(p->tag))) && HeardByName(o);
+    }
     void Clear();
 
 private:
@@ -180,6 +184,11 @@ private:
     // The tags some listener acts on; or every area, once a listener that
     // names none has joined.
     std::vector<std::string> heardTags_;
+    uint64_t heardLengths_ = 0;  // bit n: a heard tag has n characters (bit 63: 63 or more)
+    // Most objects carry no tag or one of another length: those are passed
+    // over by the lengths alone.
+    bool MayBeHeard(const std::string& tag) const { return heardLengths_ >> std::min<size_t>(tag.size(), 63) & 1; }
+    bool HeardByName(const GameObject& o) const;
     bool hearsAll_ = false;
     struct Work;
     std::unique_ptr<Work> work_;

@@ -412,15 +412,20 @@ void ContactSystem::Forget(uint64_t uid) {
                        overlapping_.end());
 }
 
-bool ContactSystem::Heard(const GameObject& o) const {
-    if (hearsAll_ || o.listensForContacts()) return true;
-    const GameObject* p = o.parent();
-    auto same = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && !a.empty() && a[0] == b[0] && a == b;
+bool ContactSystem::HeardByName(const GameObject& o) const {
+    auto named = [&](const std::string& tag) {
+        if (!MayBeHeard(tag)) return false;
+        const size_t n = tag.size();
+        for (const std::string& t : heardTags_) {
+            if (t.size() != n) continue;
+            size_t i = 0;
+            while (i < n && t[i] == tag[i]) ++i;
+            if (i == n) return true;
+        }
+        return false;
     };
-    for (const std::string& t : heardTags_)
-        if (same(o.tag, t) || (p && same(p->tag, t))) return true;
-    return false;
+    const GameObject* p = o.parent();
+    return named(o.tag) || (p && named(p->tag));
 }
 
 void ContactSystem::Hears(const Component& listener) {
@@ -432,8 +437,10 @@ void ContactSystem::Hears(const Component& listener) {
         heardTags_.clear();
     } else {
         for (std::string& t : tags)
-            if (std::find(heardTags_.begin(), heardTags_.end(), t) == heardTags_.end())
+            if (std::find(heardTags_.begin(), heardTags_.end(), t) == heardTags_.end()) {
+                heardLengths_ |= uint64_t{1} << std::min<size_t>(t.size(), 63);  // the last bit: 63 or more
                 heardTags_.push_back(std::move(t)), more = true;
+            }
     }
     if (!more || steps_ == 0) return;
     // The areas heard from now on were out of play: they are taken as having
@@ -484,10 +491,12 @@ void ContactSystem::Step(Scene& scene) {
     w.quiet.clear();
     for (Area* a : w.areas) {
         GameObject* o = &a->gameObject();
-        if (o->IsDestroyed()) continue;
+        // A disabled area is out of play whatever its object does (and what
+        // it remembers counts only once it is in play again).
+        if (o->IsDestroyed() || !a->enabled) continue;
         if (posedFor != o) {
             posedFor = o;
-            active = Heard(*o) && PoseOf(*o, now, parentMatrix);
+            active = o->activeSelf() && Heard(*o) && PoseOf(*o, now, parentMatrix);
             if (!active) continue;
             listens = o->listensForContacts();
         }
@@ -504,7 +513,6 @@ void ContactSystem::Step(Scene& scene) {
         const Pose before = wasInPlay ? Pose{last.pos, last.rot, last.scale} : now;
         const bool still = before.pos == now.pos && before.rot == now.rot && before.scale == now.scale;
         last.pos = now.pos, last.rot = now.rot, last.scale = now.scale;
-        if (!a->enabled) continue;
         const Area::Outline& outline = a->LocalOutline();
         const bool settled = still && wasInPlay && last.stillAt + 1 == steps_ && last.outline == outline.version;
         last.inPlay = steps_;

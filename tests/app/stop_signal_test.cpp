@@ -29,15 +29,17 @@ TEST(StopSignal, RightAfterALevelEndTheResultIsKept) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t pid = test_support::Spawn(REELMATCH_PROGRAM_PATH,
-                                              {"--headless", "--autoplay", "--seed", "1", "--scene", "casino_level_1",
-                                               "--store", file.string(), "--log"},
+                                              {"--headless", "--autoplay", "--seed", "1", "--scene", "LevelMap",
+                                               "--seconds", "3600", "--store", file.string(), "--log"},
                                               err, pipeFds[1]);
         close(pipeFds[1]);
         ASSERT_GT(pid, 0) << "cannot start " << REELMATCH_PROGRAM_PATH;
         FILE* out = fdopen(pipeFds[0], "r");
         ASSERT_NE(out, nullptr);
-        // Level 1 is won with the built-in player; the signal goes as soon as it says so. The log is read
-        // to its end, so that the program never writes into a closed pipe.
+        // The built-in player goes from the map into level 1 and wins it; the signal goes as soon as it
+        // says so. Started on the map, the player goes on to the next level instead of quitting a
+        // moment after the level's end, so the signal always finds the program running, however fast
+        // it plays. The log is read to its end, so that the program never writes into a closed pipe.
         char* line = nullptr;
         size_t cap = 0;
         bool signalled = false;

@@ -1,6 +1,7 @@
 // Trigger areas: overlap of each pair of shapes, contact begins (once, on
 // both objects, and again after re-enabling), sweeping of fast moves and
-// turns, a listener that joins later, and press picking.
+// turns, a listener that joins later, listeners that name the tags they act
+// on, and press picking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +220,88 @@ TEST_F(AreaTest, AListenerThatJoinsLaterHearsOnlyContactsThatBeginAfterIt) {
     loner.localPosition = {3, 5, 0};
     Steps(1);
     EXPECT_EQ(lonerEars.hits, (std::vector<std::string>{"far"}));
+}
+
+// A listener that names the tags it acts on (as the coin collector does).
+struct TagCounter : eng::Behaviour<TagCounter> {
+    std::vector<std::string> hits;
+    void OnContactBegin(eng::Area&, eng::Area& other) override { hits.push_back(other.gameObject().name); }
+    std::vector<std::string> ContactTags() const override { return {"Coin", std::string(70, 'L')}; }
+};
+
+TEST_F(AreaTest, ListenersThatNameTagsLeaveOtherAreasOutOfPlay) {
+    auto& collector = s.Create("collector");
+    collector.Add<eng::BoxArea>().size = {2, 6};
+    auto& heard = collector.Add<TagCounter>();
+    struct Case {
+        const char* name;
+        std::string tag;
+        bool onChild;  // the area sits on a child of the tagged object
+        bool heard;
+    };
+    const std::vector<Case> cases = {
+        {"coin", "Coin", false, true},
+        {"held", "Coin", true, true},
+        {"plain", "", false, false},
+        {"cash", "Cash", false, false},  // a heard tag's length, not its name
+        {"long", std::string(70, 'L'), false, true},
+        {"longer", std::string(70, 'M'), false, false},
+    };
+    std::vector<eng::GameObject*> movers;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto& o = s.Create(cases[i].name);
+        o.tag = cases[i].tag;
+        o.localPosition = {5, -2.5f + static_cast<float>(i), 0};
+        eng::GameObject& carrier = cases[i].onChild ? s.Create(std::string(cases[i].name) + "'s area", &o) : o;
+        carrier.Add<eng::BoxArea>().size = {0.5f, 0.5f};
+        movers.push_back(&o);
+    }
+    auto slideIn = [&] {
+        Steps(2);
+        for (auto* o : movers) o->localPosition.x = 0;  // onto the collector in one step
+        Steps(1);
+        for (auto* o : movers) o->localPosition.x = 5;
+        Steps(1);
+        std::vector<std::string> got = heard.hits;
+        heard.hits.clear();
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    std::vector<std::string> expected;
+    for (const Case& k : cases)
+        if (k.heard) expected.push_back(k.onChild ? std::string(k.name) + "'s area" : k.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(slideIn(), expected);
+
+    // A listener that names no tag may act on any contact: every area is in
+    // play again, from where it lies (a contact already under way begins for nobody).
+    BoxObj("far listener", {0, 40, 0}, {1, 1});
+    Steps(2);
+    EXPECT_TRUE(heard.hits.empty());
+    expected.clear();
+    for (const Case& k : cases) expected.push_back(k.onChild ? std::string(k.name) + "'s area" : k.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(slideIn(), expected);
+}
+
+TEST_F(AreaTest, ATagListenerThatJoinsLaterHearsOnlyContactsThatBeginAfterIt) {
+    // No listener anywhere yet: nothing is in play. Then one that names "Coin"
+    // joins an object lying on a coin.
+    auto& box = s.Create("box");
+    box.Add<eng::BoxArea>().size = {1, 1};
+    auto& coin = s.Create("coin");
+    coin.tag = "Coin";
+    coin.localPosition = {0.3f, 0, 0};
+    coin.Add<eng::BoxArea>().size = {1, 1};
+    Steps(3);
+    auto& ears = box.Add<TagCounter>();
+    Steps(2);
+    EXPECT_TRUE(ears.hits.empty());  // under way before it listened
+    coin.localPosition = {4, 0, 0};
+    Steps(1);
+    coin.localPosition = {0.3f, 0, 0};
+    Steps(1);
+    EXPECT_EQ(ears.hits, (std::vector<std::string>{"coin"}));
 }
 
 TEST_F(AreaTest, PressPicksTheEnabledAreaNearestTheCamera) {
