@@ -176,12 +176,19 @@ Area* PickArea(Scene& scene, Vec2 world) {
     Area* best = nullptr;
     float bestZ = 0;
     uint64_t bestOrder = 0;
-    std::vector<Area*> areas;
+    thread_local std::vector<Area*> areas;
     scene.AllComponents(areas);
     for (Area* a : areas) {
         GameObject* o = &a->gameObject();
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        if (!a->enabled || !a->Contains(world)) continue;
+        if (!a->enabled || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        // No point of the area lies farther from its object's origin than
+        // its bound, stretched by at most the matrix's size: a point well
+        // beyond that is not in it, and its outline need not be placed.
+        const Affine m = o->WorldMatrix();
+        const float reach = a->LocalOutline().bound * std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+        const Vec2 d{world.x - m.tx, world.y - m.ty};
+        if (std::isfinite(reach) && d.Length() > reach * 1.001f + 1e-3f) continue;
+        if (!eng::Contains(ShapeOf(*a, m), world)) continue;
         float z = o->position().z;
         if (!best || z < bestZ - 1e-6f || (std::fabs(z - bestZ) <= 1e-6f && o->order() > bestOrder)) {
             best = a;
