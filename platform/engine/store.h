@@ -93,7 +93,9 @@ std::unique_ptr<Store> MakeMemoryStore();
 // is left alone and progress is kept in memory for the run.
 // `log` receives engine log lines (may be empty).
 // Commits run on a writer thread of the store's own, in order (`background`),
-// or in the call that writes (measurements of the difference).
+// or in the call that writes (measurements of the difference). The writer
+// thread looks for new writes by itself, every 16 ms, so that a write costs
+// its caller no wake of another thread; Flush and closing the store wake it.
 struct SqliteStoreOptions {
     bool background = true;
 };

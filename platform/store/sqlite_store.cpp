@@ -4,7 +4,8 @@
 // from memory. Every write, or group of writes, is its own committed
 // transaction (rollback journal, synchronous=FULL), made in order by the
 // store's writer thread, so a crash or a power loss leaves either the old or
-// the new values and never a broken file, and no frame waits on the disk.
+// the new values and never a broken file, and no frame waits on the disk:
+// nor on waking the writer, which looks for new groups by itself.
 //
 // Native builds only: the web build brings its own store.
 #include <fcntl.h>
@@ -13,7 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <deque>
@@ -45,6 +46,13 @@ constexpr char kStampApplicationId[] = "PRAGMA application_id = 1380732209";
 static_assert(kApplicationId == 1380732209);
 
 constexpr int kBusyTimeoutMs = 1000;
+
+// How often the writer thread looks for groups nobody woke it for. Waking a
+// sleeping thread is a system call that costs the caller more than a whole
+// frame of the game on some machines, so a write only queues its group; the
+// writer finds it within this time (Flush and closing wake it at once). A
+// wake-up that finds nothing costs the writer some tens of microseconds.
+constexpr std::chrono::milliseconds kLookForWrites{16};
 
 constexpr char kCreateTable[] = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr char kUpsert[] = "INSERT OR REPLACE INTO progress (key, value) VALUES (?1, ?2)";
@@ -305,7 +313,9 @@ std::string MoveAside(const std::string& path, std::string* error) {
 // Reads come from memory. Writes change memory at once and are committed,
 // group by group in the order they were made, by a writer thread of the
 // store's own (or by the caller with `background` off), so that no frame
-// waits on the disk. Flush and the destructor wait for the writer.
+// waits on the disk. A write does not wake the writer: it finds the queued
+// group within kLookForWrites. Flush and the destructor wake it and wait
+// until everything queued is committed.
 class SqliteStore final : public Store {
 public:
     SqliteStore(std::string path, StoreLog log, DbPtr db, StmtPtr upsert, ValueMap values, bool background)
@@ -344,8 +354,9 @@ public:
 
     void WriteAll(const std::vector<StoreWrite>& writes) override { Give(std::vector<StoreWrite>(writes)); }
 
-    // The game's thread only changes memory and queues the group as it is;
-    // the writer makes the statements and commits.
+    // The game's thread only changes memory and queues the group as it is
+    // (no wake: the writer comes for it); the writer makes the statements
+    // and commits.
     void Give(std::vector<StoreWrite>&& writes) override {
         if (writes.empty()) return;
         for (const auto& w : writes) values_.Set(w.key, w.value);
@@ -355,16 +366,14 @@ public:
             SayFailures();
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(std::move(writes));
-        }
-        wake_.notify_one();
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(writes));
     }
 
     void Flush() override {
         if (writer_.joinable()) {
             std::unique_lock<std::mutex> lock(mutex_);
+            if (!queue_.empty()) wake_.notify_one();  // rather than when it next looks
             idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
         }
         SayFailures();
@@ -376,7 +385,7 @@ private:
     void WriteInOrder() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            while (!stop_ && queue_.empty()) wake_.wait_for(lock, kLookForWrites);
             if (queue_.empty()) return;  // stopping, and everything is written
             std::vector<StoreWrite> group = std::move(queue_.front());
             queue_.pop_front();

@@ -319,6 +319,57 @@ TEST_F(StoreFileTest, AWriteDoesNotWaitForTheDisk) {
     EXPECT_EQ(Reopen()->Dump(), (Entries{{"Coins_Level_1", "Gold"}, {"unlocked_level", "3"}}));
 }
 
+// Nothing wakes the writer for a write: it finds the group on its own, with
+// no Flush and no closing.
+TEST_F(StoreFileTest, AWriteReachesTheFileWithNoFlush) {
+    auto store = Reopen();
+    store->SetInt("unlocked_level", 2);
+    store->Flush();  // the writer has nothing left to do: it waits for the next group
+    store->WriteAll({{"unlocked_level", 3}, {"Coins_Level_1", std::string("Gold")}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string seen;
+    while ((seen = QueryText(path_, "SELECT value FROM progress WHERE key = 'unlocked_level'")) != "3" &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // between looks at the file
+    }
+    EXPECT_EQ(seen, "3");
+    EXPECT_EQ(QueryText(path_, "SELECT value FROM progress WHERE key = 'Coins_Level_1'"), "Gold");
+    store.reset();
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+}
+
+// Writes made while the writer waits for work, the last of them just before
+// the store closes (the program ends), are all in the file afterwards, whole
+// and in order; so are they after a Flush.
+TEST_F(StoreFileTest, WritesJustBeforeClosingOrFlushingAreAllInTheFile) {
+    for (const bool flush : {false, true}) {
+        SCOPED_TRACE(flush ? "flushed" : "closed");
+        for (int round = 1; round <= 20; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            auto store = Reopen();
+            store->Flush();  // idle: the writer waits on its own clock
+            store->SetInt("round", round);
+            for (int i = 0; i < round % 4; ++i) store->WriteAll({{"n", i}, {"text", "group " + std::to_string(i)}});
+            store->SetString("last", "round " + std::to_string(round));
+            if (flush) {
+                store->Flush();
+                EXPECT_EQ(QueryText(path_, "SELECT value FROM progress WHERE key = 'last'"),
+                          "round " + std::to_string(round));
+            }
+            store.reset();
+            auto reopened = Reopen();
+            EXPECT_EQ(reopened->GetInt("round"), round);
+            EXPECT_EQ(reopened->GetString("last"), "round " + std::to_string(round));
+            if (round % 4) {
+                EXPECT_EQ(reopened->GetInt("n"), round % 4 - 1);
+                EXPECT_EQ(reopened->GetString("text"), "group " + std::to_string(round % 4 - 1));
+            }
+        }
+        fs::remove(path_);
+    }
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+}
+
 TEST_F(StoreFileTest, FileUsesTheRollbackJournalAndKeepsNoneAfterClosing) {
     {
         auto s = Reopen();
