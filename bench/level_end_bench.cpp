@@ -105,9 +105,15 @@ struct Result {
 
 // The frame in which the level ends and the record is saved, and the one
 // after it: kept apart so that a profiler can collect each alone
-// (callgrind --toggle-collect='*SaveFrame*').
-[[gnu::noinline]] void SaveFrame(eng::Engine& e) { e.Step(kStep); }
-[[gnu::noinline]] void FrameAfterSave(eng::Engine& e) { e.Step(kStep); }
+// (callgrind --toggle-collect='*SaveFrame*'). GCC would fold the two into one
+// function (the same code): noipa keeps them apart.
+#if defined(__clang__)
+#define LEVEL_END_BENCH_APART [[gnu::noinline]]
+#else
+#define LEVEL_END_BENCH_APART [[gnu::noipa]]
+#endif
+LEVEL_END_BENCH_APART void SaveFrame(eng::Engine& e) { e.Step(kStep); }
+LEVEL_END_BENCH_APART void FrameAfterSave(eng::Engine& e) { e.Step(kStep); }
 
 constexpr int kFramesLimit = 60 * 60;  // from the last spin to the level end, at most
 constexpr int kFramesAfter = 5 * 60;   // of the level end, timed
