@@ -199,12 +199,21 @@ public:
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
+    // What the passes of every frame read of each object (its place, its
+    // parent, its flags, its tag) comes first, close together in memory.
 public:
-    std::string name;
-    std::string tag;
     Vec3 localPosition{};
     float localRotation = 0;  // degrees about z
     Vec3 localScale{1, 1, 1};
+
+private:
+    GameObject* parent_ = nullptr;
+    bool active_ = true, destroyed_ = false, template_ = false, persistent_ = false;
+    uint32_t listeners_ = 0;  // components that handle contacts
+
+public:
+    std::string tag;
+    std::string name;
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -270,13 +279,10 @@ public:
 private:
     void Attach(std::unique_ptr<Component> c, uint32_t typeNumber);
     Scene* scene_ = nullptr;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool active_ = true, destroyed_ = false, template_ = false, persistent_ = false;
     uint64_t order_ = 0;
-    uint32_t updaters_ = 0;   // components whose Update or LateUpdate does something
-    uint32_t listeners_ = 0;  // components that handle contacts
+    uint32_t updaters_ = 0;  // components whose Update or LateUpdate does something
     friend class Scene;
     friend class Engine;
 };
