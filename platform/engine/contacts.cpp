@@ -381,7 +381,7 @@ Entry MakeEntry(Area* a, GameObject* o, const Area::Outline& outline, const Pose
 struct ContactSystem::Work {
     std::vector<Quiet> quiet;
     std::vector<Entry> merged;
-    std::vector<Area*> areas;  // the scene's, in its order, as of this version of its components
+    std::vector<Area*> areas;  // the scene's, in its order, as of this version of its areas
     uint64_t areasVersion = 0;
     std::vector<Entry> live;
     std::vector<Span> moving, settled, listening;
@@ -467,9 +467,9 @@ void ContactSystem::Step(Scene& scene) {
     Work& w = *work_;
     std::vector<Entry>& live = w.live;
     live.clear();
-    if (w.areasVersion != scene.componentsVersion() || w.areas.empty()) {
+    if (const uint64_t v = scene.VersionOf<Area>(); w.areasVersion != v || w.areas.empty()) {
         scene.AllComponents(w.areas);
-        w.areasVersion = scene.componentsVersion();
+        w.areasVersion = v;
     }
     // The matrices of the last few parents met (most areas sit on children of a few objects).
     struct ParentSeen {

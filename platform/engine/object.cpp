@@ -245,8 +245,9 @@ bool LaterMade(const GameObject* a, const GameObject* b) { return a->order() > b
 
 void Scene::Register(Component& c) {
     componentsVersion_ = ++g_componentChanges;
-    if (c.type_ >= byType_.size()) byType_.resize(c.type_ + 1);
+    if (c.type_ >= byType_.size()) byType_.resize(c.type_ + 1), typeChanges_.resize(c.type_ + 1);
     auto& list = byType_[c.type_];
+    typeChanges_[c.type_] = componentsVersion_;
     if (list.empty()) typesVersion_ = componentsVersion_;
     c.slot_ = static_cast<uint32_t>(list.size());
     list.push_back(&c);
@@ -266,6 +267,7 @@ void Scene::Unregister(Component& c) {
     componentsVersion_ = ++g_componentChanges;
     auto& list = byType_[c.type_];
     if (c.slot_ < list.size() && list[c.slot_] == &c) {
+        typeChanges_[c.type_] = componentsVersion_;
         list[c.slot_] = list.back();
         list[c.slot_]->slot_ = c.slot_;
         list.pop_back();

@@ -345,6 +345,16 @@ public:
 
     // Changes whenever a component joins or leaves the scene.
     uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever a T joins or leaves the scene; other components move
+    // it only as the first of their type joins or the last leaves.
+    template <class T>
+    uint64_t VersionOf() const {
+        uint64_t v = typesVersion_;
+        ForEachListOf<T>([&](const std::vector<Component*>& list) {
+            if (!list.empty()) v = std::max(v, typeChanges_[list.front()->type_]);
+        });
+        return v;
+    }
     // Changes whenever an object's own active flag or its parent changes.
     uint64_t activationsVersion() const { return activations_; }
     // Engine use: whether a component waits for its Start and could have it
@@ -395,6 +405,7 @@ private:
     std::unordered_map<std::string, GameObject*> resourceTemplates_;
     // The components of the scene's objects (not of templates) by type number.
     std::vector<std::vector<Component*>> byType_;
+    std::vector<uint64_t> typeChanges_;  // by type number: the componentsVersion_ of its list's last change
     std::vector<Component*> unstarted_;
     uint64_t componentsVersion_ = 0;
     // Counts the changes of an object's own active flag or of its parent.

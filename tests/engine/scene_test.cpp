@@ -198,6 +198,39 @@ TEST(Scene, LookupsByTypeFollowTheOrderOfObjectsAndSkipInactiveOnes) {
     EXPECT_EQ(s.FindComponent<CloseButton>(), nullptr);
 }
 
+TEST(Scene, TheVersionOfATypeMovesOnlyWhenOneOfItsComponentsJoinsOrLeaves) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    s.Create("first panel").Add<Panel>();  // a type's first component may move every version
+    uint64_t seen = s.VersionOf<eng::Area>();
+    // Whether the version of the areas moved since the last look.
+    auto moved = [&] {
+        const uint64_t now = s.VersionOf<eng::Area>();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    auto& a = s.Create("a");
+    a.Add<Panel>();
+    EXPECT_FALSE(moved());
+    a.Add<eng::BoxArea>();
+    EXPECT_TRUE(moved());
+    auto& round = s.Create("round");
+    round.Add<eng::CircleArea>();  // the first of its type
+    EXPECT_TRUE(moved());
+    auto& plain = s.Create("plain");
+    plain.Add<Panel>();
+    s.Destroy(plain);
+    e.Step(kStep);
+    EXPECT_FALSE(moved());
+    s.Destroy(round);  // the last of its type
+    e.Step(kStep);
+    EXPECT_TRUE(moved());
+    s.Instantiate(a, {1, 0, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(moved());
+}
+
 struct Ticker : eng::Behaviour<Ticker> {
     static inline std::vector<std::string> calls;
     void Start() override { calls.push_back(gameObject().name + ".start"); }
