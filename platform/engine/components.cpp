@@ -78,6 +78,15 @@ void AudioSource::FollowSwitches() {
 
 // Animator --------------------------------------------------------------------
 
+void Animator::SetBool(const std::string& p, bool v) {
+    for (Param& q : params_)
+        if (q.name == p) {
+            q.value = v;
+            return;
+        }
+    params_.push_back({p, v});
+}
+
 void Animator::LateUpdate() {
     const AnimationClip* want = idle;
     for (auto& s : states)
@@ -91,7 +100,8 @@ void Animator::LateUpdate() {
         since_ = now;
     }
     if (!current_ || current_->frames.empty()) return;
-    auto* sr = gameObject().Get<SpriteRenderer>();
+    SpriteRenderer*& sr = seen_.renderer;
+    if (!sr) sr = gameObject().Get<SpriteRenderer>();
     if (!sr) return;
     double t = now - since_;
     double len = std::max(current_->length, 1e-3f);

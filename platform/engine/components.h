@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -136,18 +135,39 @@ public:
     std::vector<State> states;
     const AnimationClip* idle = nullptr;
 
-    void SetBool(const std::string& p, bool v) { params_[p] = v; }
+    void SetBool(const std::string& p, bool v);
     bool GetBool(const std::string& p) const {
-        auto it = params_.find(p);
-        return it != params_.end() && it->second;
+        const Param* q = Find(p);
+        return q && q->value;
     }
     const AnimationClip* current() const { return current_; }
     void LateUpdate() override;
 
 private:
-    std::map<std::string, bool> params_;
+    // An animator has a few parameters, read every frame: a short list beats
+    // a tree of strings.
+    struct Param {
+        std::string name;
+        bool value;
+    };
+    const Param* Find(const std::string& p) const {
+        for (const Param& q : params_)
+            if (q.name == p) return &q;
+        return nullptr;
+    }
+    // The object's first sprite renderer, once found: components only ever
+    // join an object at the end of its list and leave with the object. A copy
+    // looks again on its own object.
+    struct RendererSeen {
+        SpriteRenderer* renderer = nullptr;
+        RendererSeen() = default;
+        RendererSeen(const RendererSeen&) {}
+        RendererSeen& operator=(const RendererSeen&) = delete;
+    };
+    std::vector<Param> params_;
     const AnimationClip* current_ = nullptr;
     double since_ = 0;
+    RendererSeen seen_;
 };
 
 // A burst of particles, drawn by the renderer from its settings.

@@ -198,71 +198,113 @@ void TweenManager::Step(float dt) {
 
 namespace {
 
+// A tween of one object. Objects are freed only at the end of a frame, so
+// while the weak reference has not expired the object is there.
 class ObjectTween : public Tween {
 public:
-    ObjectTween(GameObject& o, float seconds, std::function<void(GameObject&)> capture,
-                std::function<void(GameObject&, float)> apply)
-        : obj_(o.weak()), capture_(std::move(capture)), apply_(std::move(apply)) {
-        duration_ = seconds;
-    }
+    ObjectTween(GameObject& o, float seconds) : obj_(o.weak()), raw_(&o) { duration_ = seconds; }
 
 protected:
-    bool TargetGone() const override {
-        auto o = obj_.lock();
-        return !o || o->IsDestroyed();
-    }
-    void Capture() override {
-        if (auto o = obj_.lock(); o && capture_) capture_(*o);
-    }
-    void Apply(float e) override {
-        if (auto o = obj_.lock(); o && !o->IsDestroyed()) apply_(*o, e);
-    }
+    bool TargetGone() const override { return obj_.expired() || raw_->IsDestroyed(); }
+    // The object while it is there (removed this frame or not).
+    GameObject* There() const { return obj_.expired() ? nullptr : raw_; }
+    // The object while it is there and not removed.
+    GameObject* Live() const { return TargetGone() ? nullptr : raw_; }
 
 private:
     std::weak_ptr<GameObject> obj_;
+    GameObject* raw_;
+};
+
+// Any change, through two functions: one that takes the start state and
+// one that sets the state at an eased fraction.
+class FunctionTween final : public ObjectTween {
+public:
+    FunctionTween(GameObject& o, float seconds, std::function<void(GameObject&)> capture,
+                  std::function<void(GameObject&, float)> apply)
+        : ObjectTween(o, seconds), capture_(std::move(capture)), apply_(std::move(apply)) {}
+
+protected:
+    void Capture() override {
+        if (GameObject* o = There(); o && capture_) capture_(*o);
+    }
+    void Apply(float e) override {
+        if (GameObject* o = Live()) apply_(*o, e);
+    }
+
+private:
     std::function<void(GameObject&)> capture_;
     std::function<void(GameObject&, float)> apply_;
 };
 
+// A point of the object (where it stands or how it is scaled) moved in a
+// straight line from where it starts to a goal.
+class VecTween final : public ObjectTween {
+public:
+    enum class Channel { Position, LocalPosition, LocalScale, ScaleX, ScaleY };
+    enum class Goal { To, By };
+    VecTween(GameObject& o, float seconds, Channel channel, Goal goal, Vec3 value)
+        : ObjectTween(o, seconds), channel_(channel), goal_(goal), value_(value) {}
+
+protected:
+    void Capture() override {
+        GameObject* o = There();
+        if (!o) return;
+        switch (channel_) {
+            case Channel::Position: from_ = o->position(); break;
+            case Channel::LocalPosition: from_ = o->localPosition; break;
+            case Channel::LocalScale:
+            case Channel::ScaleX:
+            case Channel::ScaleY: from_ = o->localScale; break;
+        }
+        if (goal_ == Goal::By) to_ = from_ + value_;
+        else if (channel_ == Channel::ScaleX) to_ = {value_.x, from_.y, from_.z};
+        else if (channel_ == Channel::ScaleY) to_ = {from_.x, value_.y, from_.z};
+        else to_ = value_;
+    }
+    void Apply(float e) override {
+        GameObject* o = Live();
+        if (!o) return;
+        const Vec3 v = Lerp(from_, to_, e);
+        switch (channel_) {
+            case Channel::Position: o->SetPosition(v); break;
+            case Channel::LocalPosition: o->localPosition = v; break;
+            case Channel::LocalScale: o->localScale = v; break;
+            case Channel::ScaleX: o->localScale.x = v.x; break;
+            case Channel::ScaleY: o->localScale.y = v.y; break;
+        }
+    }
+
+private:
+    Channel channel_;
+    Goal goal_;
+    Vec3 value_, from_{}, to_{};
+};
+
 TweenRef Play(GameObject& o, TweenRef t) { return o.scene().tweens().Add(std::move(t)); }
 
-TweenRef MakeVecTween(GameObject& o, float seconds, const std::function<Vec3(GameObject&)>& get,
-                      const std::function<void(GameObject&, Vec3)>& set, const std::function<Vec3(Vec3)>& target) {
-    auto from = std::make_shared<Vec3>();
-    auto to = std::make_shared<Vec3>();
-    return Play(o, std::make_shared<ObjectTween>(
-                       o, seconds,
-                       [=](GameObject& g) {
-                           *from = get(g);
-                           *to = target(*from);
-                       },
-                       [=](GameObject& g, float e) { set(g, Lerp(*from, *to, e)); }));
+TweenRef PlayVec(GameObject& o, float seconds, VecTween::Channel channel, VecTween::Goal goal, Vec3 value) {
+    return Play(o, std::make_shared<VecTween>(o, seconds, channel, goal, value));
 }
 
 }  // namespace
 
 TweenRef Move(GameObject& o, Vec3 to, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.position(); }, [](GameObject& g, Vec3 v) { g.SetPosition(v); },
-        [to](Vec3) { return to; });
+    return PlayVec(o, seconds, VecTween::Channel::Position, VecTween::Goal::To, to);
 }
 
 TweenRef MoveLocal(GameObject& o, Vec3 to, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.localPosition; }, [](GameObject& g, Vec3 v) { g.localPosition = v; },
-        [to](Vec3) { return to; });
+    return PlayVec(o, seconds, VecTween::Channel::LocalPosition, VecTween::Goal::To, to);
 }
 
 TweenRef MoveBy(GameObject& o, Vec3 delta, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.position(); }, [](GameObject& g, Vec3 v) { g.SetPosition(v); },
-        [delta](Vec3 from) { return from + delta; });
+    return PlayVec(o, seconds, VecTween::Channel::Position, VecTween::Goal::By, delta);
 }
 
 TweenRef Jump(GameObject& o, Vec3 to, float height, int jumps, float seconds) {
     auto from = std::make_shared<Vec3>();
     jumps = std::max(jumps, 1);
-    return Play(o, std::make_shared<ObjectTween>(
+    return Play(o, std::make_shared<FunctionTween>(
                        o, seconds, [=](GameObject& g) { *from = g.position(); },
                        [=](GameObject& g, float e) {
                            Vec3 p = Lerp(*from, to, e);
@@ -274,9 +316,7 @@ TweenRef Jump(GameObject& o, Vec3 to, float height, int jumps, float seconds) {
 }
 
 TweenRef ScaleTo(GameObject& o, Vec3 to, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale = v; },
-        [to](Vec3) { return to; });
+    return PlayVec(o, seconds, VecTween::Channel::LocalScale, VecTween::Goal::To, to);
 }
 
 TweenRef ScaleTo(GameObject& o, float uniform, float seconds) {
@@ -284,25 +324,17 @@ TweenRef ScaleTo(GameObject& o, float uniform, float seconds) {
 }
 
 TweenRef ScaleX(GameObject& o, float to, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.x = v.x; },
-        [to](Vec3 f) {
-            return Vec3{to, f.y, f.z};
-        });
+    return PlayVec(o, seconds, VecTween::Channel::ScaleX, VecTween::Goal::To, Vec3{to, 0, 0});
 }
 
 TweenRef ScaleY(GameObject& o, float to, float seconds) {
-    return MakeVecTween(
-        o, seconds, [](GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale.y = v.y; },
-        [to](Vec3 f) {
-            return Vec3{f.x, to, f.z};
-        });
+    return PlayVec(o, seconds, VecTween::Channel::ScaleY, VecTween::Goal::To, Vec3{0, to, 0});
 }
 
 TweenRef RotateTo(GameObject& o, float worldZ, float seconds) {
     auto from = std::make_shared<float>(0.f);
     auto delta = std::make_shared<float>(0.f);
-    return Play(o, std::make_shared<ObjectTween>(
+    return Play(o, std::make_shared<FunctionTween>(
                        o, seconds,
                        [=](GameObject& g) {
                            *from = g.rotationZ();
@@ -321,7 +353,7 @@ std::shared_ptr<Sequence> MakeSequence(GameObject& o) {
 }
 
 TweenRef Custom(GameObject& o, float seconds, const std::function<void(float)>& f) {
-    return Play(o, std::make_shared<ObjectTween>(o, seconds, nullptr, [f](GameObject&, float e) { f(e); }));
+    return Play(o, std::make_shared<FunctionTween>(o, seconds, nullptr, [f](GameObject&, float e) { f(e); }));
 }
 
 }  // namespace eng
