@@ -219,6 +219,43 @@ void Engine::StepPaused() {
     if (!pendingLoad_.empty()) DoLoad();
 }
 
+void Engine::RunPass(PassCalls& p, void (Component::*call)()) {
+    // Whether an object's components are called is settled when the pass
+    // reaches it. While no object has turned live or not live since the calls
+    // on live objects were last listed, the pass goes through that list; from
+    // a change on (made by a call), it looks at each object again.
+    const Scene& scene = *scene_;
+    const uint64_t stamp = scene.liveChanges();
+    size_t from = 0;
+    const GameObject* at = nullptr;
+    bool live = false;
+    if (p.liveKnown && p.liveAt == stamp && p.liveFor == stepObjectsVersion_) {
+        size_t j = 0;
+        for (; j < p.live.size(); ++j) {
+            const StepCall& k = p.calls[p.live[j]];
+            if (k.component->enabled && k.component->started_) (k.component->*call)();
+            if (scene.liveChanges() != stamp) break;
+        }
+        if (j == p.live.size()) return;
+        from = p.live[j] + 1;
+        at = p.calls[p.live[j]].object;
+        live = true;
+    }
+    p.live.clear();
+    p.liveKnown = from == 0;
+    for (size_t i = from; i < p.calls.size(); ++i) {
+        const StepCall& k = p.calls[i];
+        if (k.object != at) at = k.object, live = !at->IsTemplate() && !at->IsDestroyed() && at->activeInHierarchy();
+        if (!live) continue;
+        if (p.liveKnown) p.live.push_back(static_cast<uint32_t>(i));
+        if (k.component->enabled && k.component->started_) (k.component->*call)();
+    }
+    // A list taken while objects changed holds a mixture.
+    p.liveKnown = p.liveKnown && scene.liveChanges() == stamp;
+    p.liveAt = stamp;
+    p.liveFor = stepObjectsVersion_;
+}
+
 void Engine::Step(float dt) {
     stepping_ = true;
     dt = std::clamp(dt, 0.f, opt_.maxStep);
@@ -244,34 +281,24 @@ void Engine::Step(float dt) {
     auto snapshot = [&] {
         if (stepObjectsVersion_ == scene_->componentsVersion()) return;
         stepObjectsVersion_ = scene_->componentsVersion();
-        updateCalls_.clear();
-        lateUpdateCalls_.clear();
+        updateCalls_.calls.clear();
+        lateUpdateCalls_.calls.clear();
         for (auto& o : scene_->objects()) {
             if (o->updaters_ == 0) continue;
             for (auto& c : o->components()) {
-                if (c->HasUpdate()) updateCalls_.push_back({o.get(), c.get()});
-                if (c->HasLateUpdate()) lateUpdateCalls_.push_back({o.get(), c.get()});
+                if (c->HasUpdate()) updateCalls_.calls.push_back({o.get(), c.get()});
+                if (c->HasLateUpdate()) lateUpdateCalls_.calls.push_back({o.get(), c.get()});
             }
         }
     };
-    // Whether an object's components are called is settled when the pass reaches it.
-    auto pass = [](const std::vector<StepCall>& calls, void (Component::*call)()) {
-        const GameObject* at = nullptr;
-        bool live = false;
-        for (const StepCall& k : calls) {
-            if (k.object != at)
-                at = k.object, live = !at->IsTemplate() && !at->IsDestroyed() && at->activeInHierarchy();
-            if (live && k.component->enabled && k.component->started_) (k.component->*call)();
-        }
-    };
     snapshot();
-    pass(updateCalls_, &Component::Update);
+    RunPass(updateCalls_, &Component::Update);
 
     tweens_.Step(dt);
     routines_.Tick(frame_, time_);
 
     snapshot();
-    pass(lateUpdateCalls_, &Component::LateUpdate);
+    RunPass(lateUpdateCalls_, &Component::LateUpdate);
 
     contacts_.Step(*scene_);
 

@@ -188,7 +188,17 @@ private:
         GameObject* object;
         Component* component;
     };
-    std::vector<StepCall> updateCalls_, lateUpdateCalls_;
+    // One pass's calls, and which of them were on live objects (not a
+    // template, not removed, active in the hierarchy) when the scene's live
+    // changes stood at `liveAt` (for the calls as of `liveFor`).
+    struct PassCalls {
+        std::vector<StepCall> calls;
+        std::vector<uint32_t> live;
+        bool liveKnown = false;
+        uint64_t liveAt = 0, liveFor = 0;
+    };
+    void RunPass(PassCalls& p, void (Component::*call)());
+    PassCalls updateCalls_, lateUpdateCalls_;
     uint64_t stepObjectsVersion_ = 0;
     friend class Scene;
 };

@@ -57,6 +57,8 @@ struct Affine {
         float cs = 1, sn = 0;
         static Turn Of(float rotDeg) {
             float r = rotDeg * 3.14159265358979f / 180.f;
+            // Most things never turn: no turn is exactly (1, r), r = +0 or -0.
+            if (r == 0) return {1.f, r};
             return {std::cos(r), std::sin(r)};
         }
     };

@@ -370,6 +370,7 @@ size_t Scene::IndexOf(const Component& c) {
 void Scene::MarkDestroyed(GameObject& o) {
     if (o.destroyed_) return;
     o.destroyed_ = true;
+    ++removals_;
     pendingDestroy_.push_back(&o);
     // The components it has now (one that OnRemove adds does not hear it);
     // components are only ever added at the end of the list.

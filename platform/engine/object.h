@@ -357,6 +357,9 @@ public:
     }
     // Changes whenever an object's own active flag or its parent changes.
     uint64_t activationsVersion() const { return activations_; }
+    // Changes whenever an object may turn live or not live (its own active
+    // flag, its parent, its removal; see Engine::Step).
+    uint64_t liveChanges() const { return activations_ + removals_; }
     // Engine use: whether a component waits for its Start and could have it
     // now (enabled, on an active object); forgetting those that had it.
     bool AnyToStart() const;
@@ -410,6 +413,7 @@ private:
     uint64_t componentsVersion_ = 0;
     // Counts the changes of an object's own active flag or of its parent.
     uint64_t activations_ = 0;
+    uint64_t removals_ = 0;  // counts the objects marked removed
     // The last answer of AnyToStart was "none", as of these two counts; the
     // components that waited disabled then.
     mutable bool noneToStart_ = false;

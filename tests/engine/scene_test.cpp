@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/engine.h"
@@ -376,6 +377,71 @@ TEST(Scene, PassesCallWhatEachComponentHasAndSkipObjectsTurnedOff) {
     e.Step(kStep);
     EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"b.update"}));
     EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"a.late", "b.late"}));
+}
+
+// After quiet frames the passes go only through the calls on objects they
+// found live; each change of what is live still counts from the moment it is
+// made: before the frame, by an earlier Update in the same pass, or between
+// the two passes (a tween's step).
+struct Actor : eng::Behaviour<Actor> {
+    std::function<void()> act;
+    void Update() override {
+        if (act) act(), act = nullptr;
+    }
+};
+
+TEST(Scene, PassesFollowEachChangeOfWhatIsLiveAfterQuietFrames) {
+    struct Objects {
+        eng::Scene* scene;
+        eng::GameObject *parent, *b, *off;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Objects&)> takeOut, bringBack;
+    };
+    const std::vector<Case> cases = {
+        {"b turned off", [](Objects& o) { o.b->SetActive(false); }, [](Objects& o) { o.b->SetActive(true); }},
+        {"its parent turned off", [](Objects& o) { o.parent->SetActive(false); },
+         [](Objects& o) { o.parent->SetActive(true); }},
+        {"moved under an inactive object", [](Objects& o) { o.b->SetParent(o.off); },
+         [](Objects& o) { o.b->SetParent(o.parent); }},
+        {"removed", [](Objects& o) { o.scene->Destroy(*o.b); }, nullptr},
+    };
+    enum class When { BeforeTheFrame, InAnEarlierUpdate, BetweenThePasses };
+    for (const Case& c : cases)
+        for (When when : {When::BeforeTheFrame, When::InAnEarlierUpdate, When::BetweenThePasses}) {
+            SCOPED_TRACE(std::string(c.change) + ", at " + std::to_string(static_cast<int>(when)));
+            eng::Engine e;
+            eng::Scene& s = e.scene();
+            auto& actor = s.Create("a").Add<Actor>();  // before b in the scene's order
+            Objects o{&s, &s.Create("p"), nullptr, &s.Create("off")};
+            o.b = &s.Create("b", o.parent);
+            o.off->SetActive(false);
+            o.b->Add<Ticker>();
+            o.b->Add<LateOnly>();
+            auto apply = [&](const std::function<void(Objects&)>& change) {
+                auto run = [change, &o] { change(o); };
+                if (when == When::BeforeTheFrame) run();
+                if (when == When::InAnEarlierUpdate) actor.act = run;
+                if (when == When::BetweenThePasses) eng::Custom(actor.gameObject(), 0, [run](float) { run(); });
+            };
+            auto frame = [&] {
+                Ticker::calls.clear();
+                LateOnly::calls.clear();
+                e.Step(kStep);
+                return std::pair(Ticker::calls.size(), LateOnly::calls.size());
+            };
+            for (int quiet = 0; quiet < 3; ++quiet) frame();
+            ASSERT_EQ(frame(), std::pair(size_t{1}, size_t{1}));
+            apply(c.takeOut);
+            EXPECT_EQ(frame(), std::pair(size_t{when == When::BetweenThePasses}, size_t{0}));
+            EXPECT_EQ(frame(), std::pair(size_t{0}, size_t{0}));
+            if (!c.bringBack) continue;
+            EXPECT_EQ(frame(), std::pair(size_t{0}, size_t{0}));
+            apply(c.bringBack);
+            EXPECT_EQ(frame(), std::pair(size_t{when != When::BetweenThePasses}, size_t{1}));
+            EXPECT_EQ(frame(), std::pair(size_t{1}, size_t{1}));
+        }
 }
 
 TEST(Random, IntegerBoundsAndReversedRanges) {
