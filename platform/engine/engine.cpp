@@ -135,7 +135,7 @@ void Engine::StartPending() {
     if (!scene_->AnyToStart()) return;
     // The objects with a component waiting, in the scene's order; objects are
     // only freed at the end of the frame.
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = startComps_;
     scene_->BeginStartPass();
     while (GameObject* o = scene_->NextToStart()) {
         if (o->IsTemplate() || o->IsDestroyed()) continue;

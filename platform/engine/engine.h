@@ -199,6 +199,7 @@ private:
     };
     void RunPass(PassCalls& p, void (Component::*call)());
     PassCalls updateCalls_, lateUpdateCalls_;
+    std::vector<Component*> startComps_;  // the Start pass's list of one object's components
     uint64_t stepObjectsVersion_ = 0;
     friend class Scene;
 };

@@ -191,7 +191,7 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
     o.localPosition = src.localPosition;
     o.localRotation = src.localRotation;
     o.localScale = src.localScale;
-    map.objects[&src] = &o;
+    map.objects_.push_back({&src, &o});
     for (auto& c : src.components_) {
         auto copy = c->Clone();
         copy->object_ = &o;
@@ -203,7 +203,7 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         o.updaters_ += copy->Updates();
         o.listeners_ += copy->ListensForContacts();
         if (copy->ListensForContacts()) engine_.contacts().Hears(*copy);
-        map.components[c.get()] = copy.get();
+        map.components_.push_back({c.get(), copy.get()});
         made.push_back(copy.get());
         o.components_.push_back(std::move(copy));
     }
@@ -218,6 +218,7 @@ GameObject& Scene::Instantiate(const GameObject& source, Vec3 pos, GameObject* p
     root.name = name.empty() ? source.name + "(Clone)" : name;
     root.localRotation = 0;
     root.SetPosition(pos);
+    map.Sort();
     for (auto* c : made) c->RemapRefs(map);
     if (!building)
         for (auto* c : made) c->Awake();
@@ -396,8 +397,10 @@ void Scene::FlushDestroyed() {
     // A list of objects kept by version (the engine's updating objects) may hold one of these, a
     // template's components among them, which never registered: freeing anything is a change.
     componentsVersion_ = ++g_componentChanges;
-    auto pending = std::move(pendingDestroy_);
-    pendingDestroy_.clear();
+    // The lists are kept from frame to frame with their room; removals made
+    // from here on wait for the next flush.
+    std::vector<GameObject*>& pending = flushing_;
+    pending.swap(pendingDestroy_);
     for (auto* o : pending)
         for (auto& c : o->components_) {
             engine_.routines().StopOwner(c.get());
@@ -405,9 +408,11 @@ void Scene::FlushDestroyed() {
             if (!o->template_) Unregister(*c);
         }
     // Each parent that stays loses its removed children in one pass.
-    std::vector<GameObject*> gone(pending.begin(), pending.end()), parents;
+    std::vector<GameObject*>& gone = pending;
+    std::vector<GameObject*>& parents = flushParents_;
     std::sort(gone.begin(), gone.end());
-    for (auto* o : pending)
+    parents.clear();
+    for (auto* o : gone)
         if (o->parent_ && !o->parent_->destroyed_) parents.push_back(o->parent_);
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -417,6 +422,7 @@ void Scene::FlushDestroyed() {
                                  [&](GameObject* c) { return std::binary_search(gone.begin(), gone.end(), c); }),
                   sib.end());
     }
+    gone.clear();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());
 }

@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry.h"
@@ -49,15 +50,28 @@ public:
     void Fix(T*& p) const {
         if (!p) return;
         if constexpr (std::is_base_of_v<GameObject, T>) {
-            auto it = objects.find(p);
-            if (it != objects.end()) p = static_cast<T*>(it->second);
+            if (auto* to = Find(objects_, p)) p = static_cast<T*>(to);
         } else {
-            auto it = components.find(p);
-            if (it != components.end()) p = static_cast<T*>(it->second);
+            if (auto* to = Find(components_, p)) p = static_cast<T*>(to);
         }
     }
-    std::unordered_map<const void*, GameObject*> objects;
-    std::unordered_map<const void*, void*> components;
+
+private:
+    // A copied tree is small: sorted lists, searched by halves, made without
+    // a hash table's nodes.
+    template <class V>
+    static V* Find(const std::vector<std::pair<const void*, V*>>& list, const void* key) {
+        auto it = std::lower_bound(list.begin(), list.end(), key,
+                                   [](const std::pair<const void*, V*>& e, const void* k) { return e.first < k; });
+        return it != list.end() && it->first == key ? it->second : nullptr;
+    }
+    void Sort() {
+        std::sort(objects_.begin(), objects_.end());
+        std::sort(components_.begin(), components_.end());
+    }
+    std::vector<std::pair<const void*, GameObject*>> objects_;
+    std::vector<std::pair<const void*, void*>> components_;
+    friend class Scene;
 };
 
 namespace detail {
@@ -405,6 +419,7 @@ private:
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> flushing_, flushParents_;  // FlushDestroyed's lists
     std::unordered_map<std::string, GameObject*> resourceTemplates_;
     // The components of the scene's objects (not of templates) by type number.
     std::vector<std::vector<Component*>> byType_;

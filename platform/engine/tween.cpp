@@ -92,17 +92,21 @@ namespace {
 float Total(const Tween& t, int loops) { return t.Duration() * std::max(loops, 1); }
 }  // namespace
 
-Sequence& Sequence::Append(const TweenRef& t) {
+void Sequence::Add(const TweenRef& t, float start) {
     t->nested_ = true;
+    inOrder_ = inOrder_ && (items_.empty() || items_.back().start <= start);
+    items_.push_back({t, start});
+}
+
+Sequence& Sequence::Append(const TweenRef& t) {
     lastStepStart_ = end_;
-    items_.push_back({t, end_});
+    Add(t, end_);
     end_ = end_ + Total(*t, t->loops_);
     return *this;
 }
 
 Sequence& Sequence::Join(const TweenRef& t) {
-    t->nested_ = true;
-    items_.push_back({t, lastStepStart_});
+    Add(t, lastStepStart_);
     end_ = std::max(end_, lastStepStart_ + Total(*t, t->loops_));
     return *this;
 }
@@ -116,8 +120,17 @@ Sequence& Sequence::AppendInterval(float seconds) {
 float Sequence::Duration() const { return end_; }
 
 void Sequence::GotoRaw(float t) {
-    for (auto& it : items_) {
-        if (t < it.start || it.finished) continue;
+    // A finished step stays finished, and steps are (nearly always) listed in
+    // the order they start: the walk begins at the first one still open and,
+    // in that order, ends at the first that t has not reached.
+    while (open_ < items_.size() && items_[open_].finished) ++open_;
+    for (size_t i = open_; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        if (t < it.start) {
+            if (inOrder_) break;
+            continue;
+        }
+        if (it.finished) continue;
         if (it.t->IsKilled() || it.t->TargetGone()) {
             it.finished = true;
             continue;

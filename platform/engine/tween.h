@@ -104,8 +104,11 @@ private:
         float start;
         bool begun = false, finished = false;
     };
+    void Add(const TweenRef& t, float start);
     std::vector<Item> items_;
     float lastStepStart_ = 0, end_ = 0;
+    size_t open_ = 0;      // the items before it have finished
+    bool inOrder_ = true;  // no item starts before the one listed ahead of it
 };
 
 struct TweenAwaiter {
