@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                 else if (auto* tl = dynamic_cast<eng::TextLabel*>(c.get())) font(tl->font);
                 else if (auto* an = dynamic_cast<eng::Animator*>(c.get())) {
                     std::vector<const eng::AnimationClip*> clips{an->idle};
-                    for (auto& st : an->states) clips.push_back(st.clip);
+                    for (auto& st : an->states()) clips.push_back(st.clip);
                     for (auto* cl : clips)
                         if (cl)
                             for (auto* f : cl->frames) sprite(f);

@@ -78,20 +78,28 @@ void AudioSource::FollowSwitches() {
 
 // Animator --------------------------------------------------------------------
 
+void Animator::SetStates(std::vector<State> states) {
+    states_ = std::move(states);
+    stateParam_.clear();
+    for (const State& st : states_) stateParam_.push_back(IndexOf(st.param));
+}
+
 void Animator::SetBool(const std::string& p, bool v) {
-    for (Param& q : params_)
-        if (q.name == p) {
-            q.value = v;
-            return;
-        }
-    params_.push_back({p, v});
+    int k = IndexOf(p);
+    if (k < 0) {
+        k = static_cast<int>(params_.size());
+        params_.push_back({p, v});
+        for (size_t i = 0; i < states_.size(); ++i)
+            if (stateParam_[i] < 0 && states_[i].param == p) stateParam_[i] = k;
+    }
+    params_[static_cast<size_t>(k)].value = v;
 }
 
 void Animator::LateUpdate() {
     const AnimationClip* want = idle;
-    for (auto& s : states)
-        if (GetBool(s.param)) {
-            want = s.clip;
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (const int k = stateParam_[i]; k >= 0 && params_[static_cast<size_t>(k)].value) {
+            want = states_[i].clip;
             break;
         }
     double now = Time();

@@ -132,28 +132,30 @@ public:
         std::string param;
         const AnimationClip* clip;
     };
-    std::vector<State> states;
+    // The states, in the order they are tried.
+    void SetStates(std::vector<State> states);
+    const std::vector<State>& states() const { return states_; }
     const AnimationClip* idle = nullptr;
 
     void SetBool(const std::string& p, bool v);
     bool GetBool(const std::string& p) const {
-        const Param* q = Find(p);
-        return q && q->value;
+        const int k = IndexOf(p);
+        return k >= 0 && params_[static_cast<size_t>(k)].value;
     }
     const AnimationClip* current() const { return current_; }
     void LateUpdate() override;
 
 private:
-    // An animator has a few parameters, read every frame: a short list beats
-    // a tree of strings.
+    // An animator has a few parameters, read every frame: each state knows
+    // where its parameter stands in the list, so a frame compares no names.
     struct Param {
         std::string name;
         bool value;
     };
-    const Param* Find(const std::string& p) const {
-        for (const Param& q : params_)
-            if (q.name == p) return &q;
-        return nullptr;
+    int IndexOf(const std::string& p) const {
+        for (size_t k = 0; k < params_.size(); ++k)
+            if (params_[k].name == p) return static_cast<int>(k);
+        return -1;
     }
     // The object's first sprite renderer, once found: components only ever
     // join an object at the end of its list and leave with the object. A copy
@@ -164,6 +166,8 @@ private:
         RendererSeen(const RendererSeen&) {}
         RendererSeen& operator=(const RendererSeen&) = delete;
     };
+    std::vector<State> states_;
+    std::vector<int> stateParam_;  // for each state, its parameter's place in params_ (-1: never set)
     std::vector<Param> params_;
     const AnimationClip* current_ = nullptr;
     double since_ = 0;

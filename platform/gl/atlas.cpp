@@ -314,7 +314,7 @@ void Atlas::SpritesOf(const eng::GameObject& o, std::vector<const eng::Sprite*>&
         } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c.get())) want.push_back(ps->sprite);
         else if (auto* an = dynamic_cast<eng::Animator*>(c.get())) {
             std::vector<const eng::AnimationClip*> clips{an->idle};
-            for (auto& st : an->states) clips.push_back(st.clip);
+            for (auto& st : an->states()) clips.push_back(st.clip);
             for (auto* cl : clips)
                 if (cl)
                     for (auto* f : cl->frames) want.push_back(f);

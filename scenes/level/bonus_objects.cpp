@@ -246,7 +246,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         area.size = kBoxArea;
         area.enabled = false;
         auto& an = box.Add<eng::Animator>();
-        an.states = {{"openit", open}, {"closeit", close.get()}};
+        an.SetStates({{"openit", open}, {"closeit", close.get()}});
         box.Add<CreditBonusBox>().thecreditbonuscontroller = &hunt;
         auto& opened = kit::Object(s, "OpenedChest", kOpenedChestAt, &box);
         kit::HiddenSprite(opened, "chest_open_3").color = kOpenedChestTint;
@@ -312,7 +312,7 @@ BonusObjects BuildBonusObjects(eng::Scene& s, eng::GameObject& board, eng::GameO
         auto& d = kit::Object(s, name, at, &dice);
         kit::HiddenSprite(d, "die_roll_0");
         auto& an = d.Add<eng::Animator>();
-        an.states = {{play, tumble}, {stop, still}};
+        an.SetStates({{play, tumble}, {stop, still}});
         an.enabled = false;
         return &d;
     };

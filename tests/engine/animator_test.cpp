@@ -25,9 +25,16 @@ TEST(Animator, TheFirstStateWhoseParameterIsOnPlaysFromItsStartElseIdle) {
     auto& sr = box.Add<eng::SpriteRenderer>();
     auto& an = box.Add<eng::Animator>();
     an.idle = &c.blink;
-    an.states = {{"openit", &c.open}, {"closeit", &c.blink}};
+    an.SetStates({{"openit", &c.open}, {"closeit", &c.blink}});
     EXPECT_FALSE(an.GetBool("openit"));
+    // A parameter set before the states are given counts as well.
+    auto& lid = e.scene().Create("lid");
+    auto& lidSprite = lid.Add<eng::SpriteRenderer>();
+    auto& lidAnimator = lid.Add<eng::Animator>();
+    lidAnimator.SetBool("openit", true);
+    lidAnimator.SetStates({{"closeit", &c.blink}, {"openit", &c.open}});
     Steps(e, 1);
+    EXPECT_EQ(lidSprite.sprite, &c.o0);
     EXPECT_EQ(an.current(), &c.blink);
     EXPECT_EQ(sr.sprite, &c.f0);
     Steps(e, 18);  // 0.3 s into the loop of 0.5 s: its second half
