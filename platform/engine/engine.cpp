@@ -157,17 +157,25 @@ void Engine::StartPending() {
 }
 
 GameObject* Engine::ButtonAt(Vec2 p) const {
+    // The scene's buttons by their objects' order (templates have none
+    // listed); an object's first button speaks for it, and of those under
+    // the point the last one wins.
+    std::vector<Button*>& buttons = buttonsSeen_;
+    scene_->AllComponents(buttons);
     GameObject* hit = nullptr;
-    for (auto& o : scene_->objects()) {
+    const GameObject* at = nullptr;
+    for (Button* btn : buttons) {
+        GameObject* o = &btn->gameObject();
+        if (o == at) continue;
+        at = o;
         // Only a button that can be clicked takes the pointer; a disabled
         // one lets the press through to the world behind it.
-        auto* btn = o->Get<Button>();
-        if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || !btn || !btn->enabled ||
-            !btn->interactable || (paused_ && !btn->whilePaused))
+        if (o->IsDestroyed() || !o->activeInHierarchy() || !btn->enabled || !btn->interactable ||
+            (paused_ && !btn->whilePaused))
             continue;
         Vec2 c, s;
         if (!UiRectOf(*o, c, s)) continue;
-        if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o.get();
+        if (std::fabs(p.x - c.x) <= s.x * 0.5f && std::fabs(p.y - c.y) <= s.y * 0.5f) hit = o;
     }
     return hit;
 }

@@ -199,7 +199,8 @@ private:
     };
     void RunPass(PassCalls& p, void (Component::*call)());
     PassCalls updateCalls_, lateUpdateCalls_;
-    std::vector<Component*> startComps_;  // the Start pass's list of one object's components
+    std::vector<Component*> startComps_;        // the Start pass's list of one object's components
+    mutable std::vector<Button*> buttonsSeen_;  // ButtonAt's list
     uint64_t stepObjectsVersion_ = 0;
     friend class Scene;
 };

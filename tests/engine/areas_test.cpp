@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/engine.h"
 
@@ -345,6 +346,68 @@ TEST_F(AreaTest, UiButtonsClickOnReleaseAndTakeThePress) {
     Steps(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(under.Get<Counter>()->presses, 1);
+}
+
+// Of the buttons under the point, the one on the object made last that can be
+// clicked takes it; an object's first button speaks for the object, however
+// late the button was added.
+TEST_F(AreaTest, TheButtonUnderThePointIsOnTheLastMadeObjectThatCanBeClicked) {
+    auto button = [&](eng::GameObject& o) -> eng::Button& {
+        if (!o.Get<eng::UIRect>()) o.Add<eng::UIRect>().size = {300, 300};
+        return o.Add<eng::Button>();
+    };
+    auto& panel = s.Create("panel");
+    auto& early = s.Create("early", &panel);
+    auto& late = s.Create("late");
+    auto& lateButton = button(late);  // listed before early's, made after it
+    auto& earlyButton = button(early);
+    auto& spare = button(late);  // a second button on late: late's first one decides
+    eng::Vec2 at, size;
+    ASSERT_TRUE(engine.UiRectOf(late, at, size));
+    EXPECT_EQ(engine.ButtonAt(at), &late);
+    EXPECT_EQ(engine.ButtonAt({at.x + size.x, at.y}), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        eng::GameObject* expected;
+    };
+    const std::vector<Case> cases = {
+        {"late's first button not interactable", [&] { lateButton.interactable = false; },
+         [&] { lateButton.interactable = true; }, &early},
+        {"late's first button disabled", [&] { lateButton.enabled = false; }, [&] { lateButton.enabled = true; },
+         &early},
+        {"late's second button not interactable", [&] { spare.interactable = false; },
+         [&] { spare.interactable = true; }, &late},
+        {"late inactive", [&] { late.SetActive(false); }, [&] { late.SetActive(true); }, &early},
+        {"late inactive, early's parent too",
+         [&] {
+             late.SetActive(false);
+             panel.SetActive(false);
+         },
+         [&] {
+             late.SetActive(true);
+             panel.SetActive(true);
+         },
+         nullptr},
+        {"paused, only early takes presses then",
+         [&] {
+             engine.SetPaused(true);
+             earlyButton.whilePaused = true;
+         },
+         [&] {
+             engine.SetPaused(false);
+             earlyButton.whilePaused = false;
+         },
+         &early},
+        {"late removed", [&] { s.Destroy(late); }, nullptr, &early},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(engine.ButtonAt(at), c.expected);
+        if (c.undo) c.undo();
+        EXPECT_EQ(engine.ButtonAt(at), c.undo ? &late : &early);
+    }
 }
 
 TEST(InputTest, TouchPhasesAndThePrimaryPointer) {
