@@ -246,10 +246,12 @@ bool LaterMade(const GameObject* a, const GameObject* b) { return a->order() > b
 
 void Scene::Register(Component& c) {
     componentsVersion_ = ++g_componentChanges;
-    if (c.type_ >= byType_.size()) byType_.resize(c.type_ + 1), typeChanges_.resize(c.type_ + 1);
+    if (c.type_ >= byType_.size())
+        byType_.resize(c.type_ + 1), typeChanges_.resize(c.type_ + 1), typesHeld_.resize(c.type_ + 1, false);
     auto& list = byType_[c.type_];
     typeChanges_[c.type_] = componentsVersion_;
     if (list.empty()) typesVersion_ = componentsVersion_;
+    if (!typesHeld_[c.type_]) typesHeld_[c.type_] = true, typesMet_ = componentsVersion_;
     c.slot_ = static_cast<uint32_t>(list.size());
     list.push_back(&c);
     if (!c.started_) {

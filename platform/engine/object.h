@@ -392,23 +392,31 @@ public:
     bool building = false;
 
 private:
-    // Calls f with the list of each component type that is a T. Which lists
-    // those are is found again only when a type gains its first component or
-    // loses its last.
+    // Calls f with the list of each component type that is a T, skipping
+    // lists that are empty now. Whether a type is a T never changes: each type
+    // is asked once, the first time it is met with a component in its list
+    // (types are looked over again only when the scene meets a type it never
+    // held, not whenever a list empties or fills).
     template <class T, class F>
     void ForEachListOf(F&& f) const {
         struct Lists {
             uint64_t version = 0;
-            std::vector<uint32_t> types;
+            std::vector<uint32_t> types;  // the types that are a T, ascending
+            std::vector<bool> asked;      // by type number
         };
         thread_local Lists known;
-        if (known.version != typesVersion_) {
-            known.types.clear();
+        if (known.version != typesMet_) {
+            if (known.asked.size() < byType_.size()) known.asked.resize(byType_.size(), false);
             for (uint32_t k = 0; k < byType_.size(); ++k)
-                if (!byType_[k].empty() && byType_[k].front()->As<T>()) known.types.push_back(k);
-            known.version = typesVersion_;
+                if (!known.asked[k] && !byType_[k].empty()) {
+                    known.asked[k] = true;
+                    if (byType_[k].front()->As<T>())
+                        known.types.insert(std::upper_bound(known.types.begin(), known.types.end(), k), k);
+                }
+            known.version = typesMet_;
         }
-        for (uint32_t k : known.types) f(byType_[k]);
+        for (uint32_t k : known.types)
+            if (k < byType_.size() && !byType_[k].empty()) f(byType_[k]);
     }
     static size_t IndexOf(const Component& c);
     void Register(Component& c);
@@ -442,6 +450,9 @@ private:
     uint64_t startCursor_ = 0, startLimit_ = 0;
     bool inStartPass_ = false;
     uint64_t typesVersion_ = 0;  // changes whenever a list of byType_ turns empty or not empty
+    // Changes whenever a type's list holds a component for the first time.
+    uint64_t typesMet_ = 0;
+    std::vector<bool> typesHeld_;  // by type number: its list has held a component
     friend class GameObject;
 };
 

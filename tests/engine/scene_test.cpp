@@ -379,6 +379,33 @@ TEST(Scene, PassesCallWhatEachComponentHasAndSkipObjectsTurnedOff) {
     EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"a.late", "b.late"}));
 }
 
+// Lookups by a base type remember which component types are one: a type met
+// for the first time after a lookup is found, and so is a list that empties
+// and fills again, in this scene and in another one.
+TEST(Scene, LookupsByTypeFindTypesMetLateAndListsThatFillAgain) {
+    eng::Engine e;
+    eng::Scene& s = e.scene();
+    auto& first = s.Create("first");
+    auto& box = s.Create("box").Add<eng::BoxArea>();
+    std::vector<eng::Area*> areas;
+    EXPECT_EQ(s.FindComponent<eng::Area>(), &box);
+    auto& circle = first.Add<eng::CircleArea>();  // a type this scene never held
+    EXPECT_EQ(s.FindComponent<eng::Area>(), &circle);
+    s.AllComponents(areas);
+    EXPECT_EQ(areas, (std::vector<eng::Area*>{&circle, &box}));
+    s.Destroy(first);
+    e.Step(kStep);  // the circles' list is empty now
+    EXPECT_EQ(s.FindComponent<eng::Area>(), &box);
+    auto& again = s.Create("again").Add<eng::CircleArea>();
+    s.AllComponents(areas);
+    EXPECT_EQ(areas, (std::vector<eng::Area*>{&box, &again}));
+
+    eng::Engine other;
+    auto& polygon = other.scene().Create("p").Add<eng::PolygonArea>();
+    EXPECT_EQ(other.scene().FindComponent<eng::Area>(), &polygon);
+    EXPECT_EQ(s.FindComponent<eng::Area>(), &box);
+}
+
 // After quiet frames the passes go only through the calls on objects they
 // found live; each change of what is live still counts from the moment it is
 // made: before the frame, by an earlier Update in the same pass, or between
