@@ -283,12 +283,12 @@ void Engine::Step(float dt) {
     DispatchPress();
 
     // Objects are only freed at the end of the frame: plain pointers do.
-    // The list changes only when components join or leave the scene.
+    // The list changes only when components that update join or leave.
     // Components that join during a pass have not started: they wait for the
     // next frame, so the lists taken before it hold every call it makes.
     auto snapshot = [&] {
-        if (stepObjectsVersion_ == scene_->componentsVersion()) return;
-        stepObjectsVersion_ = scene_->componentsVersion();
+        if (stepObjectsVersion_ == scene_->updatersVersion()) return;
+        stepObjectsVersion_ = scene_->updatersVersion();
         updateCalls_.calls.clear();
         lateUpdateCalls_.calls.clear();
         for (auto& o : scene_->objects()) {

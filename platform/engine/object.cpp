@@ -68,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t typeNumber) {
     components_.push_back(std::move(c));
     if (!template_ && !listened && listeners_ > 0) scene_->engine().contacts().StartsListening(*this);
     if (!template_) scene_->Register(*raw);
+    if (template_ && raw->Updates()) scene_->NoteUpdaters();
     if (!template_ && !scene_->building) raw->Awake();
 }
 
@@ -244,8 +245,11 @@ uint64_t g_componentChanges = 0;  // across scenes, so no two states share a ver
 bool LaterMade(const GameObject* a, const GameObject* b) { return a->order() > b->order(); }
 }  // namespace
 
+void Scene::NoteUpdaters() { updatersVersion_ = ++g_componentChanges; }
+
 void Scene::Register(Component& c) {
     componentsVersion_ = ++g_componentChanges;
+    if (c.Updates()) updatersVersion_ = componentsVersion_;
     if (c.type_ >= byType_.size())
         byType_.resize(c.type_ + 1), typeChanges_.resize(c.type_ + 1), typesHeld_.resize(c.type_ + 1, false);
     auto& list = byType_[c.type_];
@@ -268,6 +272,7 @@ void Scene::Register(Component& c) {
 
 void Scene::Unregister(Component& c) {
     componentsVersion_ = ++g_componentChanges;
+    if (c.Updates()) updatersVersion_ = componentsVersion_;
     auto& list = byType_[c.type_];
     if (c.slot_ < list.size() && list[c.slot_] == &c) {
         typeChanges_[c.type_] = componentsVersion_;
@@ -403,12 +408,15 @@ void Scene::FlushDestroyed() {
     // from here on wait for the next flush.
     std::vector<GameObject*>& pending = flushing_;
     pending.swap(pendingDestroy_);
-    for (auto* o : pending)
+    for (auto* o : pending) {
+        // A template's components never registered: freeing one that updates is a change too.
+        if (o->template_ && o->updaters_ > 0) updatersVersion_ = componentsVersion_;
         for (auto& c : o->components_) {
             engine_.routines().StopOwner(c.get());
             engine_.contacts().Forget(c->uid());
             if (!o->template_) Unregister(*c);
         }
+    }
     // Each parent that stays loses its removed children in one pass.
     std::vector<GameObject*>& gone = pending;
     std::vector<GameObject*>& parents = flushParents_;

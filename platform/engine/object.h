@@ -359,6 +359,9 @@ public:
 
     // Changes whenever a component joins or leaves the scene.
     uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever a component whose Update or LateUpdate does something
+    // joins or leaves the scene's objects (templates' included).
+    uint64_t updatersVersion() const { return updatersVersion_; }
     // Changes whenever a T joins or leaves the scene; other components move
     // it only as the first of their type joins or the last leaves.
     template <class T>
@@ -434,6 +437,8 @@ private:
     std::vector<uint64_t> typeChanges_;  // by type number: the componentsVersion_ of its list's last change
     std::vector<Component*> unstarted_;
     uint64_t componentsVersion_ = 0;
+    uint64_t updatersVersion_ = 0;
+    void NoteUpdaters();
     // Counts the changes of an object's own active flag or of its parent.
     uint64_t activations_ = 0;
     uint64_t removals_ = 0;  // counts the objects marked removed

@@ -406,6 +406,41 @@ TEST(Scene, LookupsByTypeFindTypesMetLateAndListsThatFillAgain) {
     EXPECT_EQ(s.FindComponent<eng::Area>(), &box);
 }
 
+// The passes' lists are made again when a component that updates joins or
+// leaves, a template's included: after a load frees a template that updates
+// (and nothing else that updates leaves), the frames go on over live objects
+// only (the sanitizer build would see a freed template read).
+TEST(Scene, UpdateListsFollowComponentsThatUpdateJoiningOrLeaving) {
+    eng::Engine e;
+    Ticker::calls.clear();
+    LateOnly::calls.clear();
+    e.RegisterScene("a", [](eng::Scene& s) {
+        s.CreateTemplate("t").Add<Ticker>();
+        s.Create("x").Add<Panel>();
+        auto& keep = s.Create("keep");
+        keep.Add<Ticker>();
+        s.DontDestroyOnLoad(keep);
+    });
+    e.RegisterScene("b", [](eng::Scene& s) { s.Create("y").Add<Panel>(); });
+    e.LoadSceneNow("a");
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"keep.start", "keep.update"}));
+    e.scene().Find("x")->Add<Panel>();  // does not update: the lists stay
+    e.scene().Find("keep")->Add<LateOnly>();
+    Ticker::calls.clear();
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"keep.update"}));
+    EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"keep.late"}));
+    e.LoadScene("b");
+    e.Step(kStep);  // x leaves at this frame's end, the template with it
+    Ticker::calls.clear();
+    LateOnly::calls.clear();
+    e.Step(kStep);
+    e.Step(kStep);
+    EXPECT_EQ(Ticker::calls, (std::vector<std::string>{"keep.update", "keep.update"}));
+    EXPECT_EQ(LateOnly::calls, (std::vector<std::string>{"keep.late", "keep.late"}));
+}
+
 // After quiet frames the passes go only through the calls on objects they
 // found live; each change of what is live still counts from the moment it is
 // made: before the frame, by an earlier Update in the same pass, or between
