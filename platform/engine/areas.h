@@ -158,7 +158,8 @@ public:
     void StartsListening(GameObject& o);
     // A component that handles contacts joined an object (or a template):
     // the areas it may act on (ContactTags) are kept in play from now on.
-    // What was heard once stays heard for the engine's life.
+    // What was heard once stays heard for the engine's life. (A copy's
+    // components copy ones that joined before, so copying says nothing new.)
     void Hears(const Component& listener);
     // Whether some listener may act on contacts of o's areas: o listens, or
     // it or its parent carries a heard tag. The others are out of play, as

@@ -414,15 +414,7 @@ void ContactSystem::Forget(uint64_t uid) {
 
 bool ContactSystem::HeardByName(const GameObject& o) const {
     auto named = [&](const std::string& tag) {
-        if (!MayBeHeard(tag)) return false;
-        const size_t n = tag.size();
-        for (const std::string& t : heardTags_) {
-            if (t.size() != n) continue;
-            size_t i = 0;
-            while (i < n && t[i] == tag[i]) ++i;
-            if (i == n) return true;
-        }
-        return false;
+        return MayBeHeard(tag) && std::find(heardTags_.begin(), heardTags_.end(), tag) != heardTags_.end();
     };
     const GameObject* p = o.parent();
     return named(o.tag) || (p && named(p->tag));

@@ -203,7 +203,6 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         Register(*copy);
         o.updaters_ += copy->Updates();
         o.listeners_ += copy->ListensForContacts();
-        if (copy->ListensForContacts()) engine_.contacts().Hears(*copy);
         map.components_.push_back({c.get(), copy.get()});
         made.push_back(copy.get());
         o.components_.push_back(std::move(copy));
