@@ -6,10 +6,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
-#include <thread>
 
 #include "level/level_end_writer_values.h"
 #include "level/level_fixture.h"
@@ -145,14 +143,21 @@ TEST(LevelEndRecord, KillAtRandomMomentsLeavesTheOldRecordOrTheWholeNewOne) {
     TempFolder dir("level_end");
     const fs::path file = dir.path() / "progress.db", err = dir.path() / "writer.err";
     std::mt19937 rng(5150);
-    std::uniform_int_distribution<int> delayMs(20, 400);
+    // Each kill comes after a random number of the writer's frames: anywhere
+    // in a level end, its saving frame and the commit on the store's thread
+    // behind it included. A kill that found no new level completed lets the
+    // next kills wait for more frames.
+    long mostFrames = 1000;
     int completed = 0;
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("kill " + std::to_string(attempt));
-        const pid_t pid = SpawnLevelEnds(file, err, 0);
+        const test_support::CountingChild child =
+            test_support::SpawnCounting(LEVEL_END_WRITER_PATH, {file.string(), "0"}, err);
+        const pid_t pid = child.pid;
         ASSERT_GT(pid, 0) << "cannot start " << LEVEL_END_WRITER_PATH;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        test_support::WaitForCount(child.count, std::uniform_int_distribution<long>(1, mostFrames)(rng));
         kill(pid, SIGKILL);
+        if (child.count) std::fclose(child.count);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "stopped by itself: " << ReadFile(err);
@@ -161,6 +166,7 @@ TEST(LevelEndRecord, KillAtRandomMomentsLeavesTheOldRecordOrTheWholeNewOne) {
         ASSERT_TRUE(g_storeLog.empty()) << g_storeLog.front();
         const int now = CheckWholeLevels(*store, t);
         EXPECT_GE(now, completed) << "a completed level was lost";
+        if (now == completed) mostFrames = std::min(mostFrames * 2, 1L << 20);
         completed = now;
         if (HasFailure()) return;
     }

@@ -2,9 +2,11 @@
 // across reopening, damaged and foreign files, unusable paths and a writer
 // killed at random moments.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +23,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -60,11 +61,14 @@ void RunSql(const fs::path& file, const char* sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-// First column of the first row of a query on the file, opened directly.
-std::string QueryText(const fs::path& file, const char* sql) {
+// First column of the first row of a query on the file, opened directly;
+// with `busy_ms`, a query that meets a commit under way waits up to that long
+// for it to end.
+std::string QueryText(const fs::path& file, const char* sql, int busy_ms = 0) {
     sqlite3* db = nullptr;
     std::string result = "(cannot open)";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        if (busy_ms > 0) sqlite3_busy_timeout(db, busy_ms);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
             result = std::string("(error) ") + sqlite3_errmsg(db);
@@ -326,12 +330,24 @@ TEST_F(StoreFileTest, AWriteReachesTheFileWithNoFlush) {
     store->SetInt("unlocked_level", 2);
     store->Flush();  // the writer has nothing left to do: it waits for the next group
     store->WriteAll({{"unlocked_level", 3}, {"Coins_Level_1", std::string("Gold")}});
+    // The file is looked at again each time something in its folder changes
+    // (a commit writes its journal and the file), for up to a minute; a look
+    // that meets the commit under way waits for its end.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, path_.parent_path().c_str(), IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO),
+              0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string seen;
-    while ((seen = QueryText(path_, "SELECT value FROM progress WHERE key = 'unlocked_level'")) != "3" &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // between looks at the file
+    while ((seen = QueryText(path_, "SELECT value FROM progress WHERE key = 'unlocked_level'", 60000)) != "3") {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd written{watch, POLLIN, 0};
+        if (left.count() <= 0 || poll(&written, 1, static_cast<int>(left.count())) <= 0) break;
+        char events[4096];
+        if (read(watch, events, sizeof events) <= 0) break;
     }
+    close(watch);
     EXPECT_EQ(seen, "3");
     EXPECT_EQ(QueryText(path_, "SELECT value FROM progress WHERE key = 'Coins_Level_1'"), "Gold");
     store.reset();
@@ -842,10 +858,14 @@ TEST_F(StoreFileTest, FailedSaveIsLoggedAndKeepsTheFileWhole) {
 
 // --- A writer killed at random moments ---------------------------------------
 
-pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds, bool group = false) {
+std::vector<std::string> WriterArgs(const fs::path& store, int rounds, bool group) {
     std::vector<std::string> args{store.string(), std::to_string(rounds)};
     if (group) args.push_back("group");
-    return test_support::Spawn(STORE_WRITER_PATH, args, err_file);
+    return args;
+}
+
+pid_t SpawnWriter(const fs::path& store, const fs::path& err_file, int rounds, bool group = false) {
+    return test_support::Spawn(STORE_WRITER_PATH, WriterArgs(store, rounds, group), err_file);
 }
 
 // Every key holds a value the writer wrote to it, and none is older than the
@@ -884,24 +904,27 @@ int CheckWriterState(const eng::Store& store, bool whole = false) {
 }
 
 // Kills the writer 30 times at random moments, checking what each kill left;
-// returns the last finished round. The moment is wall time on purpose: the
-// kill must land anywhere inside the writer's work, in its own thread's
-// commits too, which no count of the child's calls would reach. A kill that
-// found no new round finished (a slow or loaded machine, a sanitizer build)
-// makes the next moments come later, up to 2 s, so that the kills land among
-// the writes on any machine.
+// returns the last finished round. Each kill comes once the child has handed
+// a random number of rounds to its store: the store's writer thread commits
+// them behind it, so the kill lands anywhere in that thread's work, inside
+// its commits too. A kill that found no new round finished (a slow or loaded
+// machine, a sanitizer build) lets the next kills wait for more rounds, so
+// that they land among the commits on any machine.
 int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bool group, unsigned seed,
                               const std::function<std::unique_ptr<eng::Store>()>& reopen) {
     std::mt19937 rng(seed);
-    int max_ms = 50;
+    long most_rounds = 8;
     int last_round = 0;
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("kill " + std::to_string(attempt));
-        const pid_t pid = SpawnWriter(path, err_file, 0, group);
+        const test_support::CountingChild child =
+            test_support::SpawnCounting(STORE_WRITER_PATH, WriterArgs(path, 0, group), err_file);
+        const pid_t pid = child.pid;
         EXPECT_GT(pid, 0) << "cannot start " << STORE_WRITER_PATH;
         if (pid <= 0) return last_round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, max_ms)(rng)));
+        test_support::WaitForCount(child.count, std::uniform_int_distribution<long>(1, most_rounds)(rng));
         kill(pid, SIGKILL);
+        if (child.count) std::fclose(child.count);
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << ReadFile(err_file);
@@ -910,7 +933,7 @@ int KillWriterAtRandomMoments(const fs::path& path, const fs::path& err_file, bo
             EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1")) << g_log.front();
             const int round = CheckWriterState(*store, group);
             EXPECT_GE(round, last_round) << "a finished round was lost";
-            if (round == last_round) max_ms = std::min(max_ms * 2, 2000);
+            if (round == last_round) most_rounds = std::min(most_rounds * 2, 1L << 16);
             last_round = round;
         }
         EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");

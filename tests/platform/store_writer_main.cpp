@@ -1,7 +1,8 @@
 // store_writer <path> <rounds> [group]: opens the progress store at <path> and
 // writes rounds of values (see store_writer_values.h), continuing from the
 // round the store already holds. <rounds> = 0 writes until the process is
-// killed. With "group" each round is one WriteAll instead of a write per key.
+// killed, saying on standard output how many rounds it has handed to the
+// store. With "group" each round is one WriteAll instead of a write per key.
 // Exits 3 if the store logs anything (a damaged file, a failed write).
 #include "../support/writer_child.h"
 #include "store_writer_values.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         to.SetInt(store_writer::kRoundKey, round);
         batch.Commit();
         if (test_support::g_writerLogged) return 3;
+        test_support::CountDone(w, done + 1);
     }
     store->Flush();
     return test_support::g_writerLogged ? 3 : 0;

@@ -1,6 +1,6 @@
 // Test helpers for tests that work on real files and child processes: a
-// temporary folder, whole-file reads and writes, and a child started with
-// its standard error going to a file.
+// temporary folder, whole-file reads and writes, a child started with its
+// standard error going to a file, and a writer child's count of its work.
 #pragma once
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,32 @@ inline pid_t Spawn(const std::string& exe, std::vector<std::string> args, const 
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
+}
+
+// A writer child that counts its work on standard output, one number a line
+// (writer_child.h: CountDone), read from `count`.
+struct CountingChild {
+    pid_t pid = -1;
+    FILE* count = nullptr;
+};
+
+inline CountingChild SpawnCounting(const std::string& exe, std::vector<std::string> args, const fs::path& err) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
+    CountingChild c;
+    c.pid = Spawn(exe, std::move(args), err, fds[1]);
+    close(fds[1]);
+    c.count = fdopen(fds[0], "r");
+    return c;
+}
+
+// Reads the child's counts until one reaches `n`; false when the child
+// ended (or closed its output) before that.
+inline bool WaitForCount(FILE* count, long n) {
+    long done = 0;
+    while (count && std::fscanf(count, "%ld", &done) == 1)
+        if (done >= n) return true;
+    return false;
 }
 
 }  // namespace test_support

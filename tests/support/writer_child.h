@@ -2,8 +2,10 @@
 // store file until a test kills it (tests/platform/store_writer_main.cpp,
 // tests/level/level_end_writer_main.cpp). Its command line is
 //   <name> <store path> <rounds> [<option>]
-// (<rounds> = 0: write until killed). Anything the store logs (a damaged file,
-// a failed write) goes to standard error and makes the writer exit 3.
+// (<rounds> = 0: write until killed, counting the work done so far on
+// standard output, so that a test can kill it at a moment of the work it
+// chooses). Anything the store logs (a damaged file, a failed write) goes to
+// standard error and makes the writer exit 3.
 #pragma once
 
 #include <cstdio>
@@ -43,6 +45,14 @@ inline Writer StartWriter(int argc, char** argv, const char* name, const char* o
     w.store = eng::MakeSqliteStore(argv[1], &WriterLog);
     if (g_writerLogged) w.exit = 3;
     return w;
+}
+
+// A writer that runs until killed says how much it has done: `done` on a
+// line of its own, at once.
+inline void CountDone(const Writer& w, long done) {
+    if (w.rounds != 0) return;
+    std::printf("%ld\n", done);
+    std::fflush(stdout);
 }
 
 }  // namespace test_support
